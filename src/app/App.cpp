@@ -1,0 +1,77 @@
+#include "app/App.h"
+
+#include "app/FrameRunner.h"
+#include "app/Scenes.h"
+#include "app/WindowRunner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Input.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace app {
+
+int RunApp(const Options& options) {
+    if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
+        std::fprintf(stderr, "skater: cannot open the log file %s\n", options.logFile.c_str());
+        return 2;
+    }
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+    } else {
+        engine::Random::InitFromEntropy();
+    }
+
+    std::optional<engine::InputScript> script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        script = engine::InputScript::Load(options.inputFile, error);
+        if (!script) {
+            std::fprintf(stderr, "skater: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    engine::Platform& platform = engine::Platform::Instance();
+    platform.SetScreenSize(options.screenWidth, options.screenHeight);
+    platform.SetKind(options.touch ? engine::PlatformKind::TouchDevice
+                                   : engine::PlatformKind::Desktop);
+
+    engine::Engine engine;
+    RegisterScenes(engine);
+    const std::string firstScene = options.scene.empty() ? FirstSceneName() : options.scene;
+    if (!engine.HasScene(firstScene)) {
+        std::fprintf(stderr, "skater: unknown scene \"%s\"\n", firstScene.c_str());
+        return 2;
+    }
+
+    bool headless = options.headless;
+    WindowRunner window(engine);
+    if (!headless) {
+        std::string error;
+        if (!window.Open(options, error)) {
+            std::fprintf(stderr, "skater: no display (%s); running headless\n", error.c_str());
+            headless = true;
+        }
+    }
+
+    engine.Start(firstScene);
+    if (headless) {
+        HeadlessRunner runner(engine, std::move(script));
+        int64_t frames = 60 * 60;
+        if (options.frames) {
+            frames = *options.frames;
+        } else if (options.seconds) {
+            frames = static_cast<int64_t>(std::llround(*options.seconds / HeadlessRunner::kFrameTime));
+        }
+        runner.Run(frames);
+    } else {
+        window.Run();
+    }
+    engine.SendQuit();
+    return 0;
+}
+
+} // namespace app

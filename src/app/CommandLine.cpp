@@ -1,0 +1,113 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool ToDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc{} && result.ptr == end && std::isfinite(out);
+}
+
+template <class Int> bool ToInt(const std::string& text, Int& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+
+bool ToScreenSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    return ToInt(text.substr(0, x), width) && ToInt(text.substr(x + 1), height) && width > 0 &&
+           height > 0 && width <= 16384 && height <= 16384;
+}
+
+} // namespace
+
+std::string HelpText() {
+    return "usage: skater [options]\n"
+           "\n"
+           "Plays the skating game in a window, or without one with --headless.\n"
+           "\n"
+           "options:\n"
+           "  --help               show this text and exit\n"
+           "  --headless           run without a window at a fixed frame time of 1/60 s\n"
+           "  --seconds S          headless: stop after S seconds of run time (default 60)\n"
+           "  --frames N           headless: stop after N frames\n"
+           "  --seed N             seed the random generator (default: unseeded)\n"
+           "  --input FILE         play an input script (touch / mouse / scroll / accel lines)\n"
+           "  --touch              read input as a touch device does (default: mouse)\n"
+           "  --screen WxH         screen size in pixels (default 720x1280)\n"
+           "  --scene NAME         start with the scene NAME\n"
+           "  --log FILE           also append log lines to FILE\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
+                             std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& text, const char* what) {
+            error = "option " + arg + ": " + what + ", got \"" + text + "\"";
+            return ParseResult::Error;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            return ParseResult::Help;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--touch") {
+            options.touch = true;
+        } else if (arg == "--seconds") {
+            double seconds = 0.0;
+            if (!value(text)) return ParseResult::Error;
+            if (!ToDouble(text, seconds) || seconds < 0.0) {
+                return bad(text, "expected a number of seconds >= 0");
+            }
+            options.seconds = seconds;
+        } else if (arg == "--frames") {
+            int64_t frames = 0;
+            if (!value(text)) return ParseResult::Error;
+            if (!ToInt(text, frames) || frames < 0) {
+                return bad(text, "expected a frame count >= 0");
+            }
+            options.frames = frames;
+        } else if (arg == "--seed") {
+            uint64_t seed = 0;
+            if (!value(text)) return ParseResult::Error;
+            if (!ToInt(text, seed)) {
+                return bad(text, "expected a non-negative integer");
+            }
+            options.seed = seed;
+        } else if (arg == "--input") {
+            if (!value(options.inputFile)) return ParseResult::Error;
+        } else if (arg == "--log") {
+            if (!value(options.logFile)) return ParseResult::Error;
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return ParseResult::Error;
+        } else if (arg == "--screen") {
+            if (!value(text)) return ParseResult::Error;
+            if (!ToScreenSize(text, options.screenWidth, options.screenHeight)) {
+                return bad(text, "expected WIDTHxHEIGHT in pixels, such as 720x1280");
+            }
+        } else {
+            error = "unknown option \"" + arg + "\" (see --help)";
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Run;
+}
+
+} // namespace app

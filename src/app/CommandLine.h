@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Everything the command line can set.
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;     // run length of a headless run
+    std::optional<int64_t> frames;
+    std::optional<uint64_t> seed;
+    std::string inputFile;
+    std::string logFile;
+    std::string scene;                 // first scene; empty: the normal first scene
+    bool touch = false;                // the touch pass instead of the mouse pass
+    int screenWidth = 720;
+    int screenHeight = 1280;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Parses argv into `options`. On Error, `error` holds one line that names the bad option.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
+                             std::string& error);
+std::string HelpText();
+
+} // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/platform/InputScript.h"
+
+#include <functional>
+#include <optional>
+
+namespace app {
+
+// Something that wants to see each frame after the engine ran it (the trace writer, ...).
+using FrameObserver = std::function<void()>;
+
+// Runs the engine without a window: a virtual clock at a fixed frame time, input from an
+// optional script, until `frameLimit` frames have run or the application asks to quit.
+class HeadlessRunner {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    HeadlessRunner(engine::Engine& engine, std::optional<engine::InputScript> script)
+        : m_engine(engine), m_script(std::move(script)) {}
+
+    void SetObserver(FrameObserver observer) { m_observer = std::move(observer); }
+    // Runs one frame: the input of the frame's time, then the engine's frame.
+    void Step();
+    void Run(int64_t frameLimit);
+
+private:
+    engine::Engine& m_engine;
+    std::optional<engine::InputScript> m_script;
+    FrameObserver m_observer;
+};
+
+} // namespace app

@@ -1,0 +1,12 @@
+#include "app/Scenes.h"
+
+namespace app {
+
+void RegisterScenes(engine::Engine& engine) {
+    // An empty scene: the program runs its loop with nothing in it.
+    engine.RegisterScene("Empty", [] {});
+}
+
+std::string FirstSceneName() { return "Empty"; }
+
+} // namespace app

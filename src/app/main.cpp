@@ -1,0 +1,23 @@
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    app::Options options;
+    std::string error;
+    switch (app::ParseCommandLine(args, options, error)) {
+    case app::ParseResult::Help:
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    case app::ParseResult::Error:
+        std::fprintf(stderr, "skater: %s\n", error.c_str());
+        return 2;
+    case app::ParseResult::Run:
+        break;
+    }
+    return app::RunApp(options);
+}

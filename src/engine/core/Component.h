@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Contact.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+
+// A behaviour attached to a scene object. The engine calls the virtual hooks in the order
+// that Engine::RunFrame documents; every hook is optional.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *m_gameObject; }
+    Transform& GetTransform() const;
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, not destroyed, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyRequested() const { return m_destroyRequested; }
+
+    template <class T> T* GetComponent() const;
+
+    // Starts a routine on this component: its first step runs before this returns.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+    // Lifecycle, in order: Awake when created (or first activated), OnEnable, Start before the
+    // first per-frame call, then FixedUpdate / Update / LateUpdate, OnDisable, OnDestroy.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class RoutineScheduler;
+
+    GameObject* m_gameObject = nullptr;
+    size_t m_registryIndex = 0;
+    uint32_t m_routineCount = 0;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_enabledCalled = false; // OnEnable was called and OnDisable not yet
+    bool m_destroyRequested = false;
+    bool m_destroyed = false;
+};
+
+} // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+
+// A subsystem that the frame loop drives at fixed points (physics, animation, ...).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // One physics step of `fixedDeltaTime`, after the components' FixedUpdate calls.
+    virtual void FixedStep(float /*fixedDeltaTime*/) {}
+    // After the routines resumed, before the late per-frame calls.
+    virtual void BeforeLateUpdate(float /*deltaTime*/) {}
+    // After the deferred destroys of the frame, before a requested scene load.
+    virtual void EndOfFrame() {}
+    // Every object of `scene` has been destroyed; the scene is about to go.
+    virtual void SceneUnloaded(Scene& /*scene*/) {}
+};
+
+// The running engine: scenes, objects, components, routines and the frame loop. One exists at
+// a time (the app's, or a test's); the static facades (Time, GameObject::Find, ...) use it.
+class Engine {
+public:
+    using SceneBuilder = std::function<void()>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Instance();
+    static bool Exists();
+
+    TimeState& Clock() { return m_clock; }
+    const TimeState& Clock() const { return m_clock; }
+    RoutineScheduler& Routines() { return m_routines; }
+
+    // Scenes and start-up.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    std::vector<std::string> SceneNames() const;
+    void AddStartupHook(std::function<void()> hook);
+    // Runs the start-up hooks, then loads `firstScene` at once.
+    void Start(const std::string& firstScene);
+    // Loads the scene at the end of the frame; the operation is done once it has loaded.
+    AsyncOperationPtr LoadSceneAsync(const std::string& name);
+    Scene& ActiveScene() { return *m_activeScene; }
+    Scene& PersistentScene() { return m_persistentScene; }
+
+    // Templates.
+    void RegisterTemplate(const std::string& name, Template::Factory factory);
+    Template FindTemplate(const std::string& name) const;
+
+    // Runs one frame of `deltaTime` seconds. `realtimeSinceStartup` below 0 advances the real
+    // clock by the frame time (the headless, virtual clock).
+    void RunFrame(float deltaTime, double realtimeSinceStartup = -1.0);
+
+    void SetFocus(bool hasFocus);
+    bool HasFocus() const { return m_hasFocus; }
+    // Sends the quit calls to every component (once).
+    void SendQuit();
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
+    void AddSystem(EngineSystem& system);
+    void RemoveSystem(EngineSystem& system);
+
+    size_t ComponentCount() const { return m_liveComponents; }
+
+    // Used by GameObject and Component.
+    GameObject* CreateObject(std::string name, Transform* parent);
+    void RequestDestroy(GameObject& object, float delaySeconds);
+    void RequestDestroy(Component& component, float delaySeconds);
+    void KeepAcrossLoads(GameObject& object);
+    void OnComponentAttached(Component& component);
+    void OnHierarchyActiveChanged(GameObject& object);
+    void OnComponentEnabledChanged(Component& component);
+    void MoveToScene(GameObject& object, Scene& scene);
+
+    // While one of these lives, Awake calls wait; they run in order when the last one ends.
+    class AwakeDeferral {
+    public:
+        explicit AwakeDeferral(Engine& engine) : m_engine(engine) { ++m_engine.m_awakeDeferral; }
+        ~AwakeDeferral();
+        AwakeDeferral(const AwakeDeferral&) = delete;
+        AwakeDeferral& operator=(const AwakeDeferral&) = delete;
+
+    private:
+        Engine& m_engine;
+    };
+
+private:
+    struct PendingDestroy {
+        Ref<Object> target;
+        GameObject* object = nullptr;
+        Component* component = nullptr;
+        double time = 0.0;
+    };
+
+    void AdvanceClock(float deltaTime, double realtimeSinceStartup);
+    void RunPendingStarts();
+    void RunPhysicsSteps();
+    void RunEndOfFrame();
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void Unregister(Component& component);
+    void CompactRegistry();
+    void LoadPendingScene();
+    void UnloadScene(Scene& scene);
+
+    TimeState m_clock;
+    RoutineScheduler m_routines{m_clock};
+    std::map<std::string, SceneBuilder> m_sceneBuilders;
+    std::map<std::string, Template::Factory> m_templates;
+    std::vector<std::function<void()>> m_startupHooks;
+    std::unique_ptr<Scene> m_activeScene;
+    Scene m_persistentScene{"DontDestroyOnLoad"};
+    std::string m_pendingScene;
+    AsyncOperationPtr m_pendingSceneOperation;
+    std::vector<EngineSystem*> m_systems;
+
+    std::vector<Component*> m_components; // creation order; null where destroyed
+    std::vector<Component*> m_startQueue;
+    std::vector<Component*> m_awakeQueue;
+    std::vector<PendingDestroy> m_destroyQueue;
+    std::vector<GameObject*> m_scratchObjects;
+    size_t m_liveComponents = 0;
+    size_t m_registryHoles = 0;
+    double m_fixedAccumulator = 0.0;
+    int m_awakeDeferral = 0;
+    bool m_hasFocus = true;
+    bool m_quitSent = false;
+    bool m_quitRequested = false;
+    bool m_scenesDirty = false;
+};
+
+} // namespace engine

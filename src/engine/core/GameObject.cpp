@@ -1,0 +1,87 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, Scene& scene)
+    : m_name(std::move(name)), m_transform(*this), m_scene(&scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Instance().CreateObject(std::move(name), parent);
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    Engine& engine = Engine::Instance();
+    if (GameObject* found = engine.ActiveScene().FindActive(nameOrPath); found != nullptr) {
+        return found;
+    }
+    return engine.PersistentScene().FindActive(nameOrPath);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer >= 0 && layer < kLayerCount) {
+        m_layer = layer;
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) {
+        return;
+    }
+    m_activeSelf = active;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component& raw = *component;
+    raw.m_gameObject = this;
+    m_components.push_back(std::move(component));
+    Engine::Instance().OnComponentAttached(raw);
+}
+
+void GameObject::OnParentChanged() {
+    const Transform* parent = m_transform.Parent();
+    if (parent != nullptr && &parent->GetGameObject().GetScene() != m_scene) {
+        Engine::Instance().MoveToScene(*this, parent->GetGameObject().GetScene());
+    }
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_transform.Parent();
+    const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
+    const bool nowActive = m_activeSelf && parentActive;
+    if (nowActive == m_activeInHierarchy) {
+        return;
+    }
+    m_activeInHierarchy = nowActive;
+    Engine::Instance().OnHierarchyActiveChanged(*this);
+    for (Transform* child : m_transform.Children()) {
+        child->GetGameObject().RefreshActiveInHierarchy();
+    }
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (object != nullptr) {
+        Engine::Instance().RequestDestroy(*object, delaySeconds);
+    }
+}
+
+void Destroy(Component* component, float delaySeconds) {
+    if (component != nullptr) {
+        Engine::Instance().RequestDestroy(*component, delaySeconds);
+    }
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (object != nullptr) {
+        Engine::Instance().KeepAcrossLoads(*object);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Owns every started routine and resumes them; one per engine. Records live in slots that are
+// reused, so a steady state of routines allocates nothing.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const TimeState& clock) : m_clock(clock) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine's first step at once; it belongs to `owner` from then on.
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component& owner);
+    bool IsRunning(RoutineHandle handle) const;
+
+    // Resumes every routine whose wait is over, in slot order.
+    void ResumeDue();
+
+    size_t ActiveCount() const { return m_activeCount; }
+
+    // Called by the awaiters of a suspending routine.
+    void SetWait(uint32_t slot, RoutineWait kind, float seconds, RoutineHandle routine,
+                 AsyncOperation* operation);
+
+private:
+    struct Record {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        uint32_t generation = 0;
+        RoutineWait wait = RoutineWait::None;
+        bool active = false;
+        bool running = false;
+        bool stopRequested = false;
+        uint64_t readyFrame = 0;
+        double wakeTime = 0.0;
+        RoutineHandle waitedRoutine;
+        AsyncOperation* operation = nullptr;
+    };
+
+    uint32_t AllocateSlot();
+    void Resume(uint32_t slot);
+    void Release(uint32_t slot);
+    void WakeWaitersOf(uint32_t slot, uint32_t generation, bool immediately);
+
+    std::vector<Record> m_records;
+    std::vector<uint32_t> m_freeSlots;
+    size_t m_activeCount = 0;
+    const TimeState& m_clock;
+};
+
+} // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/platform/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void InputState::BeginFrame(float deltaTime) {
+    m_frameDelta = deltaTime;
+    m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
+                                   [](const Touch& t) {
+                                       return t.phase == TouchPhase::Ended ||
+                                              t.phase == TouchPhase::Canceled;
+                                   }),
+                    m_touches.end());
+    for (Touch& touch : m_touches) {
+        touch.phase = TouchPhase::Stationary;
+        touch.deltaPosition = Vector2(0.0f);
+        touch.deltaTime += deltaTime;
+    }
+    m_mouseDown.fill(false);
+    m_mouseUp.fill(false);
+    m_scroll = 0.0f;
+}
+
+void InputState::SetTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    auto found = std::find_if(m_touches.begin(), m_touches.end(),
+                              [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    if (found == m_touches.end()) {
+        Touch touch;
+        touch.fingerId = fingerId;
+        touch.position = position;
+        touch.rawPosition = position;
+        touch.phase = phase;
+        m_touches.push_back(touch);
+        return;
+    }
+    found->deltaPosition += position - found->position;
+    found->position = position;
+    found->deltaTime = m_frameDelta;
+    // A finger that began this frame still reads Began until it ends.
+    if (found->phase != TouchPhase::Began || phase == TouchPhase::Ended ||
+        phase == TouchPhase::Canceled) {
+        found->phase = phase;
+    }
+}
+
+void InputState::SetMouseButton(int button, bool down) {
+    if (!Valid(button) || m_mouseHeld[button] == down) {
+        return;
+    }
+    m_mouseHeld[button] = down;
+    (down ? m_mouseDown : m_mouseUp)[button] = true;
+}
+
+void InputState::SetMousePosition(Vector2 position) { m_mousePosition = position; }
+
+void InputState::Clear() {
+    m_touches.clear();
+    m_mouseHeld.fill(false);
+    m_mouseDown.fill(false);
+    m_mouseUp.fill(false);
+    m_scroll = 0.0f;
+}
+
+Platform& Platform::Instance() {
+    static Platform platform;
+    return platform;
+}
+
+void Platform::SetScreenSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+    m_safeArea = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+}
+
+int Input::TouchCount() {
+    return static_cast<int>(Platform::Instance().GetInput().Touches().size());
+}
+
+Touch Input::GetTouch(int index) {
+    const auto& touches = Platform::Instance().GetInput().Touches();
+    if (index < 0 || index >= static_cast<int>(touches.size())) {
+        return {};
+    }
+    return touches[static_cast<size_t>(index)];
+}
+
+bool Input::GetMouseButton(int button) { return Platform::Instance().GetInput().MouseHeld(button); }
+bool Input::GetMouseButtonDown(int button) {
+    return Platform::Instance().GetInput().MouseDown(button);
+}
+bool Input::GetMouseButtonUp(int button) { return Platform::Instance().GetInput().MouseUp(button); }
+
+Vector3 Input::MousePosition() {
+    const Vector2 p = Platform::Instance().GetInput().MousePosition();
+    return {p.x, p.y, 0.0f};
+}
+
+float Input::GetAxis(std::string_view name) {
+    return name == "Mouse ScrollWheel" ? Platform::Instance().GetInput().Scroll() : 0.0f;
+}
+
+Vector3 Input::Acceleration() { return Platform::Instance().GetInput().Acceleration(); }
+
+int Screen::Width() { return Platform::Instance().ScreenWidth(); }
+int Screen::Height() { return Platform::Instance().ScreenHeight(); }
+ScreenRect Screen::SafeArea() { return Platform::Instance().SafeArea(); }
+DeviceOrientation Screen::Orientation() { return Platform::Instance().Orientation(); }
+
+} // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/core/MathTypes.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen in this frame. Positions are pixels, origin bottom-left.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0.0f};
+    Vector2 rawPosition{0.0f};
+    Vector2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+    float deltaTime = 0.0f;
+    int tapCount = 1;
+};
+
+// The device input of the current frame. The platform (SDL events or an input script) writes
+// it before each frame; components read it through Input.
+class InputState {
+public:
+    static constexpr int kMouseButtons = 3;
+
+    // Starts a new frame: ended touches go, began/moved ones become stationary, the mouse's
+    // down/up flags and the scroll axis clear.
+    void BeginFrame(float deltaTime);
+
+    void SetTouch(int fingerId, TouchPhase phase, Vector2 position);
+    void SetMouseButton(int button, bool down);
+    void SetMousePosition(Vector2 position);
+    void AddScroll(float amount) { m_scroll += amount; }
+    void SetAcceleration(const Vector3& acceleration) { m_acceleration = acceleration; }
+    void Clear();
+
+    const std::vector<Touch>& Touches() const { return m_touches; }
+    bool MouseHeld(int button) const { return Valid(button) && m_mouseHeld[button]; }
+    bool MouseDown(int button) const { return Valid(button) && m_mouseDown[button]; }
+    bool MouseUp(int button) const { return Valid(button) && m_mouseUp[button]; }
+    Vector2 MousePosition() const { return m_mousePosition; }
+    float Scroll() const { return m_scroll; }
+    Vector3 Acceleration() const { return m_acceleration; }
+
+private:
+    static bool Valid(int button) { return button >= 0 && button < kMouseButtons; }
+
+    std::vector<Touch> m_touches;
+    std::array<bool, kMouseButtons> m_mouseHeld{};
+    std::array<bool, kMouseButtons> m_mouseDown{};
+    std::array<bool, kMouseButtons> m_mouseUp{};
+    Vector2 m_mousePosition{0.0f};
+    float m_scroll = 0.0f;
+    float m_frameDelta = 0.0f;
+    Vector3 m_acceleration{0.0f, -1.0f, 0.0f};
+};
+
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+struct ScreenRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// What the program runs on: a desktop (the framework reads the mouse) or a touch device.
+enum class PlatformKind { Desktop, TouchDevice };
+
+// The device: screen, input and platform facts. One per process, written by the window or the
+// headless runner.
+class Platform {
+public:
+    static Platform& Instance();
+
+    InputState& GetInput() { return m_input; }
+
+    int ScreenWidth() const { return m_width; }
+    int ScreenHeight() const { return m_height; }
+    // Also resets the safe area to the whole screen.
+    void SetScreenSize(int width, int height);
+    ScreenRect SafeArea() const { return m_safeArea; }
+    void SetSafeArea(const ScreenRect& area) { m_safeArea = area; }
+    DeviceOrientation Orientation() const { return m_orientation; }
+    void SetOrientation(DeviceOrientation orientation) { m_orientation = orientation; }
+    PlatformKind Kind() const { return m_kind; }
+    void SetKind(PlatformKind kind) { m_kind = kind; }
+
+private:
+    InputState m_input;
+    int m_width = 720;
+    int m_height = 1280;
+    ScreenRect m_safeArea{0.0f, 0.0f, 720.0f, 1280.0f};
+    DeviceOrientation m_orientation = DeviceOrientation::Unknown;
+    PlatformKind m_kind = PlatformKind::Desktop;
+};
+
+// Reads of the current frame's input, in the engine's usual names.
+class Input {
+public:
+    static int TouchCount();
+    // The touch at `index`; index must be below TouchCount().
+    static Touch GetTouch(int index);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Pixels, origin bottom-left; z is 0.
+    static Vector3 MousePosition();
+    // "Mouse ScrollWheel" is the only axis; others read 0.
+    static float GetAxis(std::string_view name);
+    static Vector3 Acceleration();
+};
+
+// Screen facts of the current device.
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    static ScreenRect SafeArea();
+    static DeviceOrientation Orientation();
+};
+
+} // namespace engine

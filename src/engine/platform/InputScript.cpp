@@ -1,0 +1,247 @@
+#include "engine/platform/InputScript.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+// Events at a time this close to a frame's time apply in that frame.
+constexpr double kTimeTolerance = 1e-6;
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+bool ParseDouble(std::string_view word, double& out) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, out);
+    return result.ec == std::errc{} && result.ptr == end && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view word, int& out) {
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, out);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+
+std::optional<TouchPhase> ParsePhase(std::string_view word) {
+    if (word == "began") return TouchPhase::Began;
+    if (word == "moved") return TouchPhase::Moved;
+    if (word == "stationary") return TouchPhase::Stationary;
+    if (word == "ended") return TouchPhase::Ended;
+    if (word == "cancelled" || word == "canceled") return TouchPhase::Canceled;
+    return std::nullopt;
+}
+
+class LineParser {
+public:
+    LineParser(std::string_view fileName, int line, std::string& error)
+        : m_fileName(fileName), m_line(line), m_error(error) {}
+
+    bool Fail(const std::string& reason) {
+        m_error = std::string(m_fileName) + ":" + std::to_string(m_line) + ": " + reason;
+        return false;
+    }
+
+    bool Number(std::string_view word, const char* what, double& out) {
+        return ParseDouble(word, out) || Fail(std::string("bad ") + what + " \"" +
+                                              std::string(word) + "\"");
+    }
+
+    bool Count(const std::vector<std::string_view>& words, size_t expected, const char* form) {
+        return words.size() == expected ||
+               Fail(std::string("expected \"") + form + "\", got " +
+                    std::to_string(words.size()) + " fields");
+    }
+
+private:
+    std::string_view m_fileName;
+    int m_line;
+    std::string& m_error;
+};
+
+} // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, const std::string& fileName,
+                                              std::string& error) {
+    InputScript script;
+    std::array<bool, kMaxFingers> fingerDown{};
+    std::array<bool, InputState::kMouseButtons> buttonDown{};
+    double lastTime = 0.0;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t newline = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, newline == std::string_view::npos ? std::string_view::npos
+                                                               : newline - pos);
+        pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) {
+            line = line.substr(0, hash);
+        }
+        const std::vector<std::string_view> words = SplitWords(line);
+        if (words.empty()) {
+            continue;
+        }
+        LineParser p(fileName, lineNumber, error);
+        InputEvent event;
+        event.line = lineNumber;
+        if (!p.Number(words[0], "time", event.time)) {
+            return std::nullopt;
+        }
+        if (event.time < 0.0) {
+            p.Fail("time is negative");
+            return std::nullopt;
+        }
+        if (event.time < lastTime) {
+            p.Fail("time goes backwards (" + std::string(words[0]) + " after an earlier line)");
+            return std::nullopt;
+        }
+        lastTime = event.time;
+        if (words.size() < 2) {
+            p.Fail("missing event kind after the time");
+            return std::nullopt;
+        }
+        const std::string_view kind = words[1];
+        double x = 0.0, y = 0.0, z = 0.0;
+        if (kind == "touch") {
+            event.kind = InputEvent::Kind::Touch;
+            if (!p.Count(words, 6, "TIME touch FINGER PHASE X Y")) {
+                return std::nullopt;
+            }
+            if (!ParseInt(words[2], event.id) || event.id < 0 || event.id >= kMaxFingers) {
+                p.Fail("finger id must be 0 to " + std::to_string(kMaxFingers - 1) + ", got \"" +
+                       std::string(words[2]) + "\"");
+                return std::nullopt;
+            }
+            const auto phase = ParsePhase(words[3]);
+            if (!phase) {
+                p.Fail("unknown touch phase \"" + std::string(words[3]) +
+                       "\" (began, moved, stationary, ended, cancelled)");
+                return std::nullopt;
+            }
+            event.phase = *phase;
+            if (!p.Number(words[4], "x", x) || !p.Number(words[5], "y", y)) {
+                return std::nullopt;
+            }
+            bool& down = fingerDown[static_cast<size_t>(event.id)];
+            if (event.phase == TouchPhase::Began && down) {
+                p.Fail("finger " + std::to_string(event.id) + " began while already down");
+                return std::nullopt;
+            }
+            if (event.phase != TouchPhase::Began && !down) {
+                p.Fail("finger " + std::to_string(event.id) + " " + std::string(words[3]) +
+                       " without began");
+                return std::nullopt;
+            }
+            down = event.phase != TouchPhase::Ended && event.phase != TouchPhase::Canceled;
+        } else if (kind == "mouse") {
+            if (words.size() >= 3 && words[2] == "move") {
+                event.kind = InputEvent::Kind::MouseMove;
+                if (!p.Count(words, 5, "TIME mouse move X Y") || !p.Number(words[3], "x", x) ||
+                    !p.Number(words[4], "y", y)) {
+                    return std::nullopt;
+                }
+            } else {
+                event.kind = InputEvent::Kind::MouseButton;
+                if (!p.Count(words, 6, "TIME mouse BUTTON down|up X Y")) {
+                    return std::nullopt;
+                }
+                if (!ParseInt(words[2], event.id) || event.id < 0 || event.id > 1) {
+                    p.Fail("mouse button must be 0 or 1, got \"" + std::string(words[2]) + "\"");
+                    return std::nullopt;
+                }
+                if (words[3] != "down" && words[3] != "up") {
+                    p.Fail("mouse action must be down or up, got \"" + std::string(words[3]) +
+                           "\"");
+                    return std::nullopt;
+                }
+                event.down = words[3] == "down";
+                if (!p.Number(words[4], "x", x) || !p.Number(words[5], "y", y)) {
+                    return std::nullopt;
+                }
+                bool& down = buttonDown[static_cast<size_t>(event.id)];
+                if (event.down == down) {
+                    p.Fail("mouse button " + std::to_string(event.id) +
+                           (event.down ? " down while already down" : " up while not down"));
+                    return std::nullopt;
+                }
+                down = event.down;
+            }
+        } else if (kind == "scroll") {
+            event.kind = InputEvent::Kind::Scroll;
+            if (!p.Count(words, 3, "TIME scroll AMOUNT") || !p.Number(words[2], "amount", x)) {
+                return std::nullopt;
+            }
+        } else if (kind == "accel") {
+            event.kind = InputEvent::Kind::Accel;
+            if (!p.Count(words, 5, "TIME accel X Y Z") || !p.Number(words[2], "x", x) ||
+                !p.Number(words[3], "y", y) || !p.Number(words[4], "z", z)) {
+                return std::nullopt;
+            }
+        } else {
+            p.Fail("unknown event \"" + std::string(kind) + "\" (touch, mouse, scroll, accel)");
+            return std::nullopt;
+        }
+        event.value = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        script.m_events.push_back(event);
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot open the input script";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+void InputScript::ApplyUntil(double time, InputState& input) {
+    while (m_next < m_events.size() && m_events[m_next].time <= time + kTimeTolerance) {
+        const InputEvent& event = m_events[m_next++];
+        const Vector2 position(event.value.x, event.value.y);
+        switch (event.kind) {
+        case InputEvent::Kind::Touch:
+            input.SetTouch(event.id, event.phase, position);
+            break;
+        case InputEvent::Kind::MouseButton:
+            input.SetMousePosition(position);
+            input.SetMouseButton(event.id, event.down);
+            break;
+        case InputEvent::Kind::MouseMove:
+            input.SetMousePosition(position);
+            break;
+        case InputEvent::Kind::Scroll:
+            input.AddScroll(event.value.x);
+            break;
+        case InputEvent::Kind::Accel:
+            input.SetAcceleration(event.value);
+            break;
+        }
+    }
+}
+
+} // namespace engine

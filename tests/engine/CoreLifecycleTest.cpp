@@ -1,0 +1,143 @@
+#include "EngineFixture.h"
+
+#include "engine/core/Template.h"
+
+using engine::GameObject;
+using Log = std::vector<std::string>;
+
+TEST_F(EngineTest, FirstFrameRunsStartBeforePhysicsAndUpdateThenLate) {
+    GameObject::Create("a")->AddComponent<Recorder>(log);
+    EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (Log{"r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (Log{"r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate) {
+    struct Spawner : engine::Component {
+        Log* log = nullptr;
+        bool done = false;
+        void Update() override {
+            if (!done) {
+                done = true;
+                GameObject::Create("b")->AddComponent<Recorder>(*log, "b");
+            }
+        }
+    };
+    GameObject::Create("a")->AddComponent<Spawner>()->log = &log;
+    Frames(1);
+    EXPECT_EQ(log, (Log{"b:Awake", "b:OnEnable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (Log{"b:Start", "b:FixedUpdate", "b:Update", "b:LateUpdate"}));
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToEndOfFrameAndDelayable) {
+    GameObject* now = GameObject::Create("now");
+    now->AddComponent<Recorder>(log, "now");
+    GameObject* later = GameObject::Create("later");
+    later->AddComponent<Recorder>(log, "later");
+    Frames(1);
+    log.clear();
+
+    engine::Destroy(now);
+    engine::Destroy(later, 0.5f);
+    EXPECT_NE(GameObject::Find("now"), nullptr) << "still there until the end of the frame";
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("now"), nullptr);
+    EXPECT_NE(GameObject::Find("later"), nullptr);
+    EXPECT_NE(std::find(log.begin(), log.end(), "now:OnDestroy"), log.end());
+
+    Frames(28); // 29 frames = 0.483 s after the request
+    EXPECT_NE(GameObject::Find("later"), nullptr);
+    Frames(2);
+    EXPECT_EQ(GameObject::Find("later"), nullptr);
+}
+
+TEST_F(EngineTest, DestroyingAParentTakesItsChildrenAndRefsTurnNull) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    child->AddComponent<Recorder>(log, "child");
+    engine::Ref<GameObject> childRef(child);
+    engine::Destroy(parent);
+    Frames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_NE(std::find(log.begin(), log.end(), "child:OnDestroy"), log.end());
+    EXPECT_EQ(engine.ActiveScene().ObjectCount(), 0u);
+}
+
+TEST_F(EngineTest, InactiveObjectsGetNoCallsUntilActivated) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    child->AddComponent<Recorder>(log);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (Log{"r:Awake", "r:OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(log.at(2), "r:Start");
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (Log{"r:OnDisable"}));
+}
+
+TEST_F(EngineTest, FocusAndQuitReachComponents) {
+    GameObject::Create("a")->AddComponent<Recorder>(log);
+    log.clear();
+    engine.SetFocus(false);
+    engine.SetFocus(true);
+    engine.SendQuit();
+    engine.SendQuit();
+    EXPECT_EQ(log, (Log{"r:FocusLost", "r:Focus", "r:Quit"}));
+}
+
+TEST_F(EngineTest, TemplateAwakeSeesValuesSetByTheFactory) {
+    struct Tuned : engine::Component {
+        float speed = 1.0f;
+        float seenInAwake = 0.0f;
+        void Awake() override { seenInAwake = speed; }
+    };
+    engine::Template::Register("Tuned", [](engine::Transform* parent) {
+        GameObject* root = GameObject::Create("Tuned", parent);
+        root->AddComponent<Tuned>()->speed = 7.0f;
+        GameObject::Create("Child", &root->GetTransform());
+        return root;
+    });
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* made = engine::Template::Find("Tuned").Instantiate(&holder->GetTransform());
+    EXPECT_EQ(made->GetComponent<Tuned>()->seenInAwake, 7.0f);
+    EXPECT_EQ(made->GetTransform().Parent(), &holder->GetTransform());
+    EXPECT_NE(made->GetTransform().Find("Child"), nullptr);
+    EXPECT_FALSE(engine::Template::Find("Missing").IsSet());
+    EXPECT_EQ(engine::Template::Find("Missing").Instantiate(), nullptr);
+}
+
+TEST_F(EngineTest, ComponentsAreFoundOnChildrenAndAncestors) {
+    struct Marker : engine::Component {};
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", &root->GetTransform());
+    GameObject* leaf = GameObject::Create("leaf", &mid->GetTransform());
+    Marker* marker = mid->AddComponent<Marker>();
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), marker);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>(), marker);
+    EXPECT_EQ(root->GetComponent<Marker>(), nullptr);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), marker);
+}
+
+TEST_F(EngineTest, TimeScaleAndMaximumDeltaShapeTheClock) {
+    engine::Time::SetTimeScale(0.5f);
+    Frames(60);
+    EXPECT_NEAR(engine::Time::CurrentTime(), 0.5, 1e-6);
+    EXPECT_NEAR(engine::Time::UnscaledTime(), 1.0, 1e-6);
+    engine::Time::SetTimeScale(1.0f);
+    engine.RunFrame(2.0f); // a long hitch is capped
+    EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), engine::Time::MaximumDeltaTime());
+    EXPECT_EQ(engine::Time::FrameCount(), 61u);
+}

@@ -1,0 +1,81 @@
+#include "engine/platform/InputScript.h"
+
+#include <gtest/gtest.h>
+
+using engine::InputScript;
+
+TEST(InputScriptTest, ParsesEveryKindAndAppliesByFrameTime) {
+    const char* text = "# a comment line\n"
+                       "0.50 touch 0 began 360 300   # finger down\n"
+                       "0.52 touch 0 moved 480 300\n"
+                       "\n"
+                       "1.20 touch 0 ended 480 300\n"
+                       "2.00 mouse 0 down 360 300\n"
+                       "2.10 mouse move 400 300\n"
+                       "2.40 mouse 0 up 400 300\n"
+                       "3.00 scroll 0.1\n"
+                       "3.00 accel 0 -1 0\n";
+    std::string error;
+    auto script = InputScript::Parse(text, "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Events().size(), 8u);
+
+    engine::InputState input;
+    input.BeginFrame(1.0f / 60.0f);
+    script->ApplyUntil(0.49, input);
+    EXPECT_TRUE(input.Touches().empty());
+    script->ApplyUntil(0.50, input);
+    ASSERT_EQ(input.Touches().size(), 1u);
+    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Began);
+    input.BeginFrame(1.0f / 60.0f);
+    script->ApplyUntil(0.51, input);
+    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Stationary);
+    input.BeginFrame(1.0f / 60.0f);
+    script->ApplyUntil(0.53, input);
+    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(input.Touches()[0].deltaPosition.x, 120.0f);
+    input.BeginFrame(1.0f / 60.0f);
+    script->ApplyUntil(2.0, input);
+    EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Ended);
+    EXPECT_TRUE(input.MouseDown(0));
+    input.BeginFrame(1.0f / 60.0f);
+    EXPECT_TRUE(input.Touches().empty());
+    EXPECT_TRUE(input.MouseHeld(0));
+    EXPECT_FALSE(input.MouseDown(0));
+    script->ApplyUntil(3.0, input);
+    EXPECT_TRUE(input.MouseUp(0));
+    EXPECT_FLOAT_EQ(input.Scroll(), 0.1f);
+    EXPECT_TRUE(script->Finished());
+}
+
+TEST(InputScriptTest, BrokenLinesNameTheFileLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"abc touch 0 began 1 2", "s:1: bad time \"abc\""},
+        {"1 touch 0 began 1", "s:1: expected \"TIME touch FINGER PHASE X Y\", got 5 fields"},
+        {"1 touch 12 began 1 2", "s:1: finger id must be 0 to 9, got \"12\""},
+        {"1 touch 0 wiggle 1 2", "s:1: unknown touch phase \"wiggle\""},
+        {"1 touch 0 moved 1 2", "s:1: finger 0 moved without began"},
+        {"1 touch 0 began 1 2\n2 touch 0 began 1 2", "s:2: finger 0 began while already down"},
+        {"2 scroll 1\n1 scroll 1", "s:2: time goes backwards"},
+        {"-1 scroll 1", "s:1: time is negative"},
+        {"1 mouse 2 down 0 0", "s:1: mouse button must be 0 or 1"},
+        {"1 mouse 0 press 0 0", "s:1: mouse action must be down or up"},
+        {"1 mouse 0 up 0 0", "s:1: mouse button 0 up while not down"},
+        {"1 accel 0 x 0", "s:1: bad y \"x\""},
+        {"1 jump", "s:1: unknown event \"jump\""},
+        {"1", "s:1: missing event kind"},
+        {"1 scroll nan", "s:1: bad amount \"nan\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}

@@ -1,0 +1,151 @@
+#include "EngineFixture.h"
+
+#include "engine/core/Routine.h"
+
+using engine::GameObject;
+using engine::Routine;
+using Log = std::vector<std::string>;
+
+namespace {
+
+struct Runner : engine::Component {
+    Log* log = nullptr;
+    void Note(const std::string& s) { log->push_back(s); }
+
+    Routine CoFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Note("step" + std::to_string(i));
+            co_await engine::NextFrame();
+        }
+        Note("done");
+    }
+    Routine CoSeconds(float seconds) {
+        Note("wait");
+        co_await engine::WaitForSeconds{seconds};
+        Note("woke@" + std::to_string(engine::Time::FrameCount()));
+    }
+    Routine CoRealSeconds(float seconds) {
+        co_await engine::WaitForSecondsRealtime{seconds};
+        Note("real@" + std::to_string(engine::Time::FrameCount()));
+    }
+    Routine CoParent() {
+        Note("parent");
+        co_await StartRoutine(CoFrames(2));
+        Note("parent after child@" + std::to_string(engine::Time::FrameCount()));
+    }
+    Routine CoOperation(engine::AsyncOperationPtr op) {
+        co_await op;
+        Note("op@" + std::to_string(engine::Time::FrameCount()));
+    }
+    void Update() override { Note("update"); }
+};
+
+} // namespace
+
+class RoutineTest : public EngineTest {
+protected:
+    Runner* MakeRunner() {
+        Runner* runner = GameObject::Create("runner")->AddComponent<Runner>();
+        runner->log = &log;
+        Frames(1);
+        log.clear();
+        return runner;
+    }
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartAndLaterStepsAfterUpdate) {
+    Runner* runner = MakeRunner();
+    runner->StartRoutine(runner->CoFrames(2));
+    EXPECT_EQ(log, (Log{"step0"}));
+    Frames(1);
+    EXPECT_EQ(log, (Log{"step0", "update", "step1"}));
+    Frames(1);
+    EXPECT_EQ(log, (Log{"step0", "update", "step1", "update", "done"}));
+}
+
+TEST_F(RoutineTest, SecondWaitsUseGameTimeAndRealtimeWaitsIgnoreTimeScale) {
+    Runner* runner = MakeRunner();
+    engine::Time::SetTimeScale(0.5f);
+    const uint64_t start = engine::Time::FrameCount();
+    runner->StartRoutine(runner->CoSeconds(0.5f));
+    runner->StartRoutine(runner->CoRealSeconds(0.5f));
+    Frames(70);
+    // 0.5 s of unscaled time is 30 frames; 0.5 s of game time at half speed is 60 frames.
+    EXPECT_NE(std::find(log.begin(), log.end(), "real@" + std::to_string(start + 30)), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "woke@" + std::to_string(start + 60)), log.end());
+}
+
+TEST_F(RoutineTest, WaitingForAnotherRoutineResumesWhenItEnds) {
+    Runner* runner = MakeRunner();
+    runner->StartRoutine(runner->CoParent());
+    Frames(3);
+    const Log routineLines = [&] {
+        Log lines;
+        for (const auto& l : log) {
+            if (l != "update") lines.push_back(l);
+        }
+        return lines;
+    }();
+    const std::string end = "parent after child@" + std::to_string(engine::Time::FrameCount() - 1);
+    EXPECT_EQ(routineLines, (Log{"parent", "step0", "step1", "done", end}));
+}
+
+TEST_F(RoutineTest, AsyncOperationWaitEndsWhenDone) {
+    Runner* runner = MakeRunner();
+    auto op = std::make_shared<engine::AsyncOperation>();
+    runner->StartRoutine(runner->CoOperation(op));
+    Frames(3);
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](auto& l) { return l.rfind("op@", 0) == 0; }));
+    op->isDone = true;
+    Frames(1);
+    EXPECT_EQ(log.back().rfind("op@", 0), 0u);
+}
+
+TEST_F(RoutineTest, StopOneStopAllAndDestroyEndRoutines) {
+    Runner* runner = MakeRunner();
+    auto a = runner->StartRoutine(runner->CoFrames(100));
+    auto b = runner->StartRoutine(runner->CoFrames(100));
+    EXPECT_EQ(engine.Routines().ActiveCount(), 2u);
+    runner->StopRoutine(a);
+    EXPECT_FALSE(runner->IsRoutineRunning(a));
+    EXPECT_TRUE(runner->IsRoutineRunning(b));
+    runner->StopAllRoutines();
+    EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+
+    runner->StartRoutine(runner->CoFrames(100));
+    engine::Destroy(&runner->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+    log.clear();
+    Frames(2);
+    EXPECT_TRUE(log.empty()) << "no routine resumes after its component is gone";
+}
+
+TEST_F(RoutineTest, DeactivatingTheObjectEndsItsRoutines) {
+    Runner* runner = MakeRunner();
+    runner->StartRoutine(runner->CoFrames(100));
+    runner->GetGameObject().SetActive(false);
+    EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+    EXPECT_FALSE(runner->StartRoutine(runner->CoFrames(1)).IsValid());
+}
+
+TEST_F(RoutineTest, ARoutineMayStopItselfAndAllOfItsSiblings) {
+    struct SelfStopper : engine::Component {
+        int steps = 0;
+        Routine CoLoop() {
+            while (true) {
+                if (++steps == 3) {
+                    StopAllRoutines();
+                }
+                co_await engine::NextFrame();
+            }
+        }
+    };
+    auto* stopper = GameObject::Create("s")->AddComponent<SelfStopper>();
+    Frames(1);
+    stopper->StartRoutine(stopper->CoLoop());
+    stopper->StartRoutine(stopper->CoLoop());
+    Frames(5);
+    EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+    EXPECT_EQ(stopper->steps, 3);
+}
