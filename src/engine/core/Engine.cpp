@@ -29,6 +29,10 @@ Engine::Engine() {
 Engine::~Engine() {
     UnloadScene(*m_activeScene);
     UnloadScene(m_persistentScene);
+    m_systems.clear();
+    while (!m_ownedSystems.empty()) {
+        m_ownedSystems.pop_back(); // newest first: later systems may use earlier ones
+    }
     g_instance = nullptr;
 }
 

@@ -81,6 +81,28 @@ public:
 
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+    // The engine's own instance of system T (physics, animation, ...), made and registered on
+    // first use and destroyed with the engine, after the scenes.
+    template <class T> T& GetSystem() {
+        for (const auto& owned : m_ownedSystems) {
+            if (auto* match = dynamic_cast<T*>(owned.get()); match != nullptr) {
+                return *match;
+            }
+        }
+        auto system = std::make_unique<T>();
+        T& raw = *system;
+        m_ownedSystems.push_back(std::move(system));
+        AddSystem(raw);
+        return raw;
+    }
+    template <class T> T* FindSystem() const {
+        for (const auto& owned : m_ownedSystems) {
+            if (auto* match = dynamic_cast<T*>(owned.get()); match != nullptr) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
 
     size_t ComponentCount() const { return m_liveComponents; }
 
@@ -137,6 +159,7 @@ private:
     std::string m_pendingScene;
     AsyncOperationPtr m_pendingSceneOperation;
     std::vector<EngineSystem*> m_systems;
+    std::vector<std::unique_ptr<EngineSystem>> m_ownedSystems;
 
     std::vector<Component*> m_components; // creation order; null where destroyed
     std::vector<Component*> m_startQueue;
