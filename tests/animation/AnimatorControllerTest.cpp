@@ -253,4 +253,35 @@ TEST_F(AnimatorTest, AnyStateTransitionSkipsItsOwnDestinationUnlessAllowed) {
     EXPECT_NEAR(info.normalizedTime, 29.0f / 60.0f, 1e-3f);
 }
 
+
+
+TEST_F(AnimatorTest, OnlyAnyStateTransitionsInterruptACrossFade) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("Go", AnimatorParameterType::Trigger);
+    c->AddParameter("Flag", AnimatorParameterType::Bool);
+    const int idle = c->AddState("Idle", Clip("Idle", 1.0f, true));
+    const int skate = c->AddState("Skate", Clip("Skate", 1.0f, true));
+    const int back = c->AddState("Back", Clip("Back", 1.0f, true));
+    const int jump = c->AddState("Jump", Clip("Jump", 1.0f, false));
+    c->AddTransition(idle, {.destination = skate,
+                            .conditions = {c->Condition("Flag", ConditionMode::If)},
+                            .duration = 0.5f});
+    c->AddTransition(
+        skate, {.destination = back, .conditions = {c->Condition("Flag", ConditionMode::If)}});
+    c->AddTransition(AnimatorController::kAnyState,
+                     {.destination = jump,
+                      .conditions = {c->Condition("Go", ConditionMode::If)},
+                      .duration = 0.1f});
+    animator->SetController(c);
+
+    animator->SetBool(Param_Flag, true);
+    Frames(10); // fading Idle -> Skate; Skate's own transition waits for the fade
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Skate"));
+    animator->SetTrigger(Param_Go);
+    Frames(1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Skate"));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Jump"));
+    EXPECT_FALSE(animator->GetBool(Param_Go)); // consumed
+}
+
 } // namespace

@@ -204,9 +204,7 @@ void Animator::Advance(float deltaTime) {
             m_fadeFrom = Playback{};
         }
     }
-    if (m_fadeFrom.state < 0) {
-        EvaluateTransitions(before);
-    }
+    EvaluateTransitions(before, m_fadeFrom.state < 0);
     if (m_fadeFrom.state >= 0) {
         const float weight = std::clamp(m_fadeElapsed / m_fadeDuration, 0.0f, 1.0f);
         m_pose.Sample(m_fadeFrom.state, m_fadeFrom.time, m_current.state, m_current.time, weight);
@@ -334,7 +332,7 @@ bool Animator::ExitTimeReached(const AnimatorTransition& transition, double befo
            std::floor(after - exit) > std::floor(before - exit);
 }
 
-void Animator::EvaluateTransitions(double normalizedBefore) {
+void Animator::EvaluateTransitions(double normalizedBefore, bool includeStateTransitions) {
     const double after = NormalizedTime(m_current);
     for (const AnimatorTransition& transition : m_controller->AnyStateTransitions()) {
         if (!transition.canTransitionToSelf && transition.destination == m_current.state) {
@@ -345,6 +343,9 @@ void Animator::EvaluateTransitions(double normalizedBefore) {
             StartTransition(transition);
             return;
         }
+    }
+    if (!includeStateTransitions) {
+        return;
     }
     for (const AnimatorTransition& transition :
          m_controller->States()[m_current.state].transitions) {
@@ -364,6 +365,7 @@ void Animator::StartTransition(const AnimatorTransition& transition) {
         }
     }
     if (transition.duration > 0.0f) {
+        // A fade interrupted by an any-state transition fades on from the state it led to.
         m_fadeFrom = m_current;
         m_fadeDuration = transition.duration;
         m_fadeElapsed = 0.0f;

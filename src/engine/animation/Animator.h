@@ -100,7 +100,8 @@ private:
     void FireEvent(const AnimationEvent& event);
     bool ConditionsHold(const AnimatorTransition& transition) const;
     bool ExitTimeReached(const AnimatorTransition& transition, double before, double after) const;
-    void EvaluateTransitions(double normalizedBefore);
+    // Any-state transitions always; the current state's only when no cross-fade runs.
+    void EvaluateTransitions(double normalizedBefore, bool includeStateTransitions);
     void StartTransition(const AnimatorTransition& transition);
 
     std::shared_ptr<const AnimatorController> m_controller;
