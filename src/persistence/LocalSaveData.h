@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "persistence/SaveCipher.h"
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Brimwick {
+
+// The application's key/value store, kept in memory and written whole as one encrypted file
+// "<data folder>/where.bytes" when the application loses focus, quits, or the store goes.
+// Values are text; numbers are stored as their decimal text.
+class LocalSaveData : public engine::Component {
+public:
+    static constexpr std::string_view SAVEDATA_FILE_NAME = "/where.bytes";
+    static constexpr std::string_view DATA_VERSION_VALUE = "2020/09/07";
+    static constexpr std::string_view DATA_VERSION_KEY = "DVK";
+    static constexpr int EncryptPasswordCount = 16;
+    static constexpr std::string_view PasswordChars =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr int PasswordCharsLength = static_cast<int>(PasswordChars.size());
+    // The environment variable that sets the cipher key (16 ASCII characters).
+    static constexpr const char* ENCRYPT_KEY_SETTING = "SKATER_SAVE_KEY";
+    static constexpr std::string_view DEFAULT_ENCRYPT_KEY = "Tq7Lm2Wd9Zr4Kx8N";
+
+    static LocalSaveData* Instance() { return ms_instance; }
+    // Makes the object "LocalSaveData" with the store once (which loads the file at once).
+    static LocalSaveData* Create();
+
+    // The cipher key: the setting when it holds 16 printable ASCII characters, else (with a
+    // warning that never shows the key) the default. Read once per run.
+    static const std::string& EncryptKey();
+    // The key that a setting's value gives; `warning` is set when the value is not usable.
+    static std::string KeyFromSetting(const char* value, std::string& warning);
+    static std::string SavePath();
+
+    void Alive() const {}
+    void SetString(const std::string& key, std::string value);
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    std::string GetString(std::string_view key, std::string defaultValue) const;
+    int GetInt(std::string_view key, int defaultValue) const;
+    float GetFloat(std::string_view key, float defaultValue) const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Only the version entry, written at once.
+    void Reset();
+    // Writes the file when something changed since the last write.
+    void Save();
+    // Removes the file; the entries in memory stay.
+    static void DeleteFile();
+
+    bool IsFirstOpen() const { return m_isFirstOpen; }
+    void SetIsFirstOpen(bool isFirstOpen) { m_isFirstOpen = isFirstOpen; }
+    bool HasPendingChanges() const { return m_update; }
+
+    static bool EncryptAesBase64(std::string_view text, std::string& iv, std::string& base64,
+                                 std::string& error);
+    // `text` is the plaintext with NUL characters removed from both ends.
+    static bool DecryptAesBase64(std::string_view base64, std::string_view iv, std::string& text,
+                                 std::string& error);
+    // `iv` is a fresh random vector of EncryptPasswordCount characters.
+    static bool EncryptAes(std::span<const uint8_t> src, std::string& iv, Bytes& dst,
+                           std::string& error);
+    // `dst` is as long as `src`: the plaintext at its start, zeros after it.
+    static bool DecryptAes(std::span<const uint8_t> src, std::string_view iv, Bytes& dst,
+                           std::string& error);
+    // `count` characters of PasswordChars drawn from the engine's random generator.
+    static std::string CreatePassword(int count);
+
+    void Awake() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    void Load();
+
+    static LocalSaveData* ms_instance;
+
+    std::map<std::string, std::string, std::less<>> m_dataBox;
+    bool m_update = false;
+    bool m_isFirstOpen = false;
+};
+
+} // namespace Brimwick

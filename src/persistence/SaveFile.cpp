@@ -1,0 +1,132 @@
+#include "persistence/SaveFile.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Brimwick {
+namespace {
+
+void AppendInt32(Bytes& out, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<uint8_t>(bits >> shift));
+    }
+}
+
+// Reads a little-endian int32 at `offset`, then that many bytes after it.
+bool ReadField(std::span<const uint8_t> file, size_t& offset, std::string& field,
+               std::string_view name, std::string& error) {
+    if (file.size() - offset < 4) {
+        error = "the file ends before " + std::string(name);
+        return false;
+    }
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        bits |= static_cast<uint32_t>(file[offset + static_cast<size_t>(i)]) << (8 * i);
+    }
+    offset += 4;
+    const auto length = static_cast<int32_t>(bits);
+    if (length < 0) {
+        error = std::string(name) + " is negative (" + std::to_string(length) + ")";
+        return false;
+    }
+    if (static_cast<size_t>(length) > file.size() - offset) {
+        error =
+            std::string(name) + " (" + std::to_string(length) + ") runs past the end of the file";
+        return false;
+    }
+    field.assign(reinterpret_cast<const char*>(file.data() + offset), static_cast<size_t>(length));
+    offset += static_cast<size_t>(length);
+    return true;
+}
+
+std::string ErrnoText(std::string_view what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+Bytes BuildSaveFile(std::string_view iv, std::string_view payload) {
+    Bytes file;
+    file.reserve(8 + iv.size() + payload.size());
+    AppendInt32(file, static_cast<int32_t>(iv.size()));
+    file.insert(file.end(), iv.begin(), iv.end());
+    AppendInt32(file, static_cast<int32_t>(payload.size()));
+    file.insert(file.end(), payload.begin(), payload.end());
+    return file;
+}
+
+std::optional<SaveFileFields> ParseSaveFile(std::span<const uint8_t> file, std::string& error) {
+    SaveFileFields fields;
+    size_t offset = 0;
+    if (!ReadField(file, offset, fields.iv, "ivLength", error) ||
+        !ReadField(file, offset, fields.payload, "dataLength", error)) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
+std::optional<Bytes> ReadWholeFile(const std::string& path, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = ErrnoText("cannot open", path);
+        return std::nullopt;
+    }
+    Bytes bytes;
+    uint8_t buffer[4096];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = ErrnoText("cannot read", path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         std::string& error) {
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = ErrnoText("cannot create", temporary);
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = written > 0;
+        done += ok ? static_cast<size_t>(written) : 0;
+    }
+    if (!ok) {
+        error = ErrnoText("cannot write", temporary);
+    } else if (::fsync(fd) != 0) {
+        error = ErrnoText("cannot flush", temporary);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = ErrnoText("cannot close", temporary);
+        ok = false;
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = ErrnoText("cannot replace", path);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+} // namespace Brimwick
