@@ -36,6 +36,10 @@ std::optional<Bytes> RunCipher(std::span<const uint8_t> input, std::string_view 
             "the initialisation vector is " + std::to_string(iv.size()) + " bytes instead of 16";
         return std::nullopt;
     }
+    if (!encrypt && input.empty()) {
+        error = "the ciphertext is empty";
+        return std::nullopt;
+    }
     if (!encrypt && input.size() % kAesBlockSize != 0) {
         error = "the ciphertext is not a whole number of blocks";
         return std::nullopt;
