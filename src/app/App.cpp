@@ -7,9 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
+#include "persistence/DataFolder.h"
+#include "util/SystemLanguage.h"
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace app {
 
@@ -22,6 +25,20 @@ int RunApp(const Options& options) {
         engine::Random::InitState(*options.seed);
     } else {
         engine::Random::InitFromEntropy();
+    }
+
+    if (!options.language.empty()) {
+        BaseSystem::DeviceLanguage::SetOverride(BaseSystem::ParseLanguage(options.language));
+    }
+    if (!options.dataDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.dataDir, error);
+        if (error) {
+            std::fprintf(stderr, "skater: cannot make the data folder %s (%s)\n",
+                         options.dataDir.c_str(), error.message().c_str());
+            return 2;
+        }
+        Brimwick::DataFolder::SetPath(options.dataDir);
     }
 
     std::optional<engine::InputScript> script;
@@ -41,7 +58,9 @@ int RunApp(const Options& options) {
 
     engine::Engine engine;
     RegisterScenes(engine);
-    const std::string firstScene = options.scene.empty() ? FirstSceneName() : options.scene;
+    const std::string firstScene = options.boot            ? BootSceneName()
+                                   : options.scene.empty() ? FirstSceneName()
+                                                           : options.scene;
     if (!engine.HasScene(firstScene)) {
         std::fprintf(stderr, "skater: unknown scene \"%s\"\n", firstScene.c_str());
         return 2;

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "util/SystemLanguage.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -44,6 +46,9 @@ std::string HelpText() {
            "  --touch              read input as a touch device does (default: mouse)\n"
            "  --screen WxH         screen size in pixels (default 720x1280)\n"
            "  --scene NAME         start with the scene NAME\n"
+           "  --boot               start with the boot menu of scenes\n"
+           "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
+           "  --data-dir DIR       keep the save file in DIR (default: the per-user folder)\n"
            "  --log FILE           also append log lines to FILE\n";
 }
 
@@ -97,6 +102,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!value(options.logFile)) return ParseResult::Error;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return ParseResult::Error;
+        } else if (arg == "--boot") {
+            options.boot = true;
+        } else if (arg == "--lang") {
+            if (!value(options.language)) {
+                return ParseResult::Error;
+            }
+            if (!BaseSystem::ParseLanguage(options.language)) {
+                return bad(options.language, "expected a language name or code, such as ja");
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) {
+                return ParseResult::Error;
+            }
+            if (options.dataDir.empty()) {
+                return bad(options.dataDir, "expected a folder");
+            }
         } else if (arg == "--screen") {
             if (!value(text)) return ParseResult::Error;
             if (!ToScreenSize(text, options.screenWidth, options.screenHeight)) {
@@ -106,6 +127,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             error = "unknown option \"" + arg + "\" (see --help)";
             return ParseResult::Error;
         }
+    }
+    if (options.boot && !options.scene.empty()) {
+        error = "options --boot and --scene both choose the first scene; give one";
+        return ParseResult::Error;
     }
     return ParseResult::Run;
 }

@@ -16,6 +16,9 @@ struct Options {
     std::string inputFile;
     std::string logFile;
     std::string scene;                 // first scene; empty: the normal first scene
+    bool boot = false;                 // start with the boot menu of scenes
+    std::string language;              // device language override, a name or code ("ja")
+    std::string dataDir;               // persistent data folder; empty: SDL's per-user folder
     bool touch = false;                // the touch pass instead of the mouse pass
     int screenWidth = 720;
     int screenHeight = 1280;

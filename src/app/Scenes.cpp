@@ -9,4 +9,6 @@ void RegisterScenes(engine::Engine& engine) {
 
 std::string FirstSceneName() { return "Empty"; }
 
+std::string BootSceneName() { return "Boot"; }
+
 } // namespace app

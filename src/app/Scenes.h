@@ -10,5 +10,7 @@ namespace app {
 void RegisterScenes(engine::Engine& engine);
 // The scene a normal start begins with.
 std::string FirstSceneName();
+// The developer's boot menu of scenes (--boot).
+std::string BootSceneName();
 
 } // namespace app

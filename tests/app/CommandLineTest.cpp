@@ -22,10 +22,24 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
     EXPECT_TRUE(options.touch);
 }
 
+TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
+    Options options;
+    std::string error;
+    ASSERT_EQ(app::ParseCommandLine({"--boot", "--lang", "ja", "--data-dir", "/tmp/saves"}, options,
+                                    error),
+              ParseResult::Run)
+        << error;
+    EXPECT_TRUE(options.boot);
+    EXPECT_EQ(options.language, "ja");
+    EXPECT_EQ(options.dataDir, "/tmp/saves");
+}
+
 TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--seconds"},         {"--seconds", "-1"}, {"--seconds", "x"},
-        {"--seed", "-3"},    {"--screen", "720"},   {"--screen", "0x5"}, {"--frames", "1.5"},
+        {"--bogus"},         {"--seconds"},       {"--seconds", "-1"},
+        {"--seconds", "x"},  {"--seed", "-3"},    {"--screen", "720"},
+        {"--screen", "0x5"}, {"--frames", "1.5"}, {"--lang", "Klingon"},
+        {"--lang"},          {"--data-dir", ""},  {"--boot", "--scene", "Game"},
     };
     for (const auto& args : bad) {
         Options options;
