@@ -1,0 +1,59 @@
+// What a frame costs: per component call, per routine resume, and per object as the scene
+// grows from 100 to 100,000 objects. "ns/..." counters are nanoseconds per item per frame;
+// a flat ns/object column across sizes means the frame cost grows linearly.
+
+#include "BenchScene.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Seconds per item per frame (printed with an SI prefix, "ns"): the inverted item rate.
+benchmark::Counter NanosecondsPer(int64_t itemsPerFrame, const benchmark::State& state) {
+    return benchmark::Counter(static_cast<double>(itemsPerFrame) *
+                                  static_cast<double>(state.iterations()),
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One frame over N objects, each with a per-frame component.
+void BM_ComponentCall(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::BenchEngine engine;
+    engine.AddTickers(count);
+    engine.Frame();
+    for (auto _ : state) {
+        engine.Frame();
+    }
+    state.counters["ns/call"] = NanosecondsPer(count, state);
+}
+BENCHMARK(BM_ComponentCall)->Arg(10000)->ArgName("components");
+
+// One frame over N routines that each wait one frame.
+void BM_RoutineResume(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::BenchEngine engine;
+    engine.AddRoutines(count);
+    engine.Frame();
+    for (auto _ : state) {
+        engine.Frame();
+    }
+    state.counters["ns/resume"] = NanosecondsPer(count, state);
+}
+BENCHMARK(BM_RoutineResume)->Arg(10000)->ArgName("routines");
+
+// The whole frame as the scene grows: N objects, each with a per-frame component.
+void BM_FrameCost(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::BenchEngine engine;
+    engine.AddTickers(count);
+    engine.Frame();
+    for (auto _ : state) {
+        engine.Frame();
+    }
+    state.counters["ns/object"] = NanosecondsPer(count, state);
+}
+BENCHMARK(BM_FrameCost)->RangeMultiplier(10)->Range(100, 100000)->ArgName("objects");
+
+} // namespace
+
+BENCHMARK_MAIN();
