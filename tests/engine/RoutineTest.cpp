@@ -149,3 +149,41 @@ TEST_F(RoutineTest, ARoutineMayStopItselfAndAllOfItsSiblings) {
     EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
     EXPECT_EQ(stopper->steps, 3);
 }
+
+TEST_F(RoutineTest, StopAllEndsOnlyItsOwnRoutinesAcrossReusedSlots) {
+    Runner* a = MakeRunner();
+    Runner* b = MakeRunner();
+    // Interleave the owners, let some routines end so their slots are reused, then start more.
+    a->StartRoutine(a->CoFrames(1));
+    const auto bLong = b->StartRoutine(b->CoFrames(100));
+    a->StartRoutine(a->CoFrames(100));
+    b->StartRoutine(b->CoFrames(1));
+    Frames(2);
+    const auto aNew = a->StartRoutine(a->CoFrames(100));
+    const auto bNew = b->StartRoutine(b->CoFrames(100));
+    EXPECT_EQ(engine.Routines().ActiveCount(), 4u);
+
+    a->StopAllRoutines();
+    EXPECT_FALSE(a->IsRoutineRunning(aNew));
+    EXPECT_TRUE(b->IsRoutineRunning(bLong));
+    EXPECT_TRUE(b->IsRoutineRunning(bNew));
+    EXPECT_EQ(engine.Routines().ActiveCount(), 2u);
+
+    // A routine of b waits for one of a; stopping a's wakes it in the next frame.
+    const auto aWaited = a->StartRoutine(a->CoFrames(100));
+    struct Waiter : engine::Component {
+        bool resumed = false;
+        Routine CoWaitFor(engine::RoutineHandle other) {
+            co_await other;
+            resumed = true;
+        }
+    };
+    auto* waiter = b->GetGameObject().AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->CoWaitFor(aWaited));
+    a->StopAllRoutines();
+    EXPECT_FALSE(waiter->resumed);
+    Frames(1);
+    EXPECT_TRUE(waiter->resumed);
+    b->StopAllRoutines();
+    EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+}

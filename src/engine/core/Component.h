@@ -63,6 +63,7 @@ private:
     GameObject* m_gameObject = nullptr;
     size_t m_registryIndex = 0;
     uint32_t m_routineCount = 0;
+    uint32_t m_firstRoutineSlot = UINT32_MAX; // head of this component's routines
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

@@ -172,12 +172,8 @@ void Engine::RunEndOfFrame() {
     m_destroyQueue.resize(kept);
 
     if (m_scenesDirty) {
-        auto compact = [](Scene& scene) {
-            auto& objects = scene.m_objects;
-            objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
-        };
-        compact(*m_activeScene);
-        compact(m_persistentScene);
+        m_activeScene->Compact();
+        m_persistentScene.Compact();
         m_scenesDirty = false;
     }
     CompactRegistry();
@@ -245,13 +241,16 @@ void Engine::LoadPendingScene() {
 }
 
 void Engine::UnloadScene(Scene& scene) {
+    // OnDestroy calls may make objects in the scene that is going: they go with it.
     std::vector<GameObject*> roots;
-    scene.GetRootObjects(roots);
-    for (GameObject* root : roots) {
-        DestroyObjectNow(*root);
-    }
-    auto& objects = scene.m_objects;
-    objects.erase(std::remove(objects.begin(), objects.end(), nullptr), objects.end());
+    do {
+        roots.clear();
+        scene.GetRootObjects(roots);
+        for (GameObject* root : roots) {
+            DestroyObjectNow(*root);
+        }
+        scene.Compact();
+    } while (scene.ObjectCount() > 0);
     CompactRegistry();
     for (EngineSystem* system : m_systems) {
         system->SceneUnloaded(scene);
@@ -311,7 +310,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     Scene& scene = parent != nullptr ? parent->GetGameObject().GetScene() : *m_activeScene;
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene));
     GameObject* raw = object.get();
-    scene.m_objects.push_back(std::move(object));
+    scene.Add(std::move(object));
     if (parent != nullptr) {
         raw->GetTransform().SetParent(parent, false);
     }
@@ -448,13 +447,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
     // Delete children before parents: a child's transform refers to its parent.
     for (size_t i = m_scratchObjects.size(); i-- > first;) {
         GameObject* node = m_scratchObjects[i];
-        auto& objects = node->m_scene->m_objects;
-        for (auto& slot : objects) {
-            if (slot.get() == node) {
-                slot.reset();
-                break;
-            }
-        }
+        node->m_scene->Take(*node).reset();
     }
     m_scenesDirty = true;
     m_scratchObjects.resize(first);
@@ -521,14 +514,8 @@ void Engine::KeepAcrossLoads(GameObject& object) {
 
 void Engine::MoveToScene(GameObject& object, Scene& scene) {
     if (object.m_scene != &scene) {
-        Scene& from = *object.m_scene;
-        for (auto& slot : from.m_objects) {
-            if (slot.get() == &object) {
-                scene.m_objects.push_back(std::move(slot));
-                m_scenesDirty = true;
-                break;
-            }
-        }
+        scene.Add(object.m_scene->Take(object));
+        m_scenesDirty = true;
         object.m_scene = &scene;
     }
     for (Transform* child : object.GetTransform().Children()) {

@@ -122,6 +122,7 @@ private:
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
     Scene* m_scene;
+    size_t m_sceneIndex = 0; // slot in m_scene's object list
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;

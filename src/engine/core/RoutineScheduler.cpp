@@ -51,7 +51,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     record.active = true;
     record.running = false;
     record.stopRequested = false;
+    record.waitedOn = false;
     record.operation = nullptr;
+    record.prevOfOwner = kNoSlot;
+    record.nextOfOwner = owner.m_firstRoutineSlot;
+    if (owner.m_firstRoutineSlot != kNoSlot) {
+        m_records[owner.m_firstRoutineSlot].prevOfOwner = slot;
+    }
+    owner.m_firstRoutineSlot = slot;
     handle.promise().scheduler = this;
     handle.promise().slot = slot;
     ++m_activeCount;
@@ -78,6 +85,9 @@ void RoutineScheduler::SetWait(uint32_t slot, RoutineWait kind, float seconds,
     record.waitedRoutine = routine;
     record.operation = operation;
     record.wakeTime = 0.0;
+    if (kind == RoutineWait::Routine && IsRunning(routine)) {
+        m_records[routine.slot].waitedOn = true;
+    }
     if (kind == RoutineWait::Seconds) {
         record.wakeTime = m_clock.time + seconds;
     } else if (kind == RoutineWait::RealSeconds) {
@@ -94,9 +104,16 @@ void RoutineScheduler::Resume(uint32_t slot) {
     Record& record = m_records[slot];
     record.running = false;
     if (handle.done() || record.stopRequested) {
-        const uint32_t generation = record.generation;
-        Release(slot);
-        WakeWaitersOf(slot, generation, true);
+        Finish(slot, true);
+    }
+}
+
+void RoutineScheduler::Finish(uint32_t slot, bool wakeWaitersNow) {
+    const uint32_t generation = m_records[slot].generation;
+    const bool waitedOn = m_records[slot].waitedOn;
+    Release(slot);
+    if (waitedOn) {
+        WakeWaitersOf(slot, generation, wakeWaitersNow);
     }
 }
 
@@ -108,11 +125,22 @@ void RoutineScheduler::Release(uint32_t slot) {
     record.handle = {};
     record.active = false;
     record.stopRequested = false;
+    record.waitedOn = false;
     record.wait = RoutineWait::None;
     if (record.owner != nullptr) {
         --record.owner->m_routineCount;
+        if (record.prevOfOwner != kNoSlot) {
+            m_records[record.prevOfOwner].nextOfOwner = record.nextOfOwner;
+        } else {
+            record.owner->m_firstRoutineSlot = record.nextOfOwner;
+        }
+        if (record.nextOfOwner != kNoSlot) {
+            m_records[record.nextOfOwner].prevOfOwner = record.prevOfOwner;
+        }
     }
     record.owner = nullptr;
+    record.prevOfOwner = kNoSlot;
+    record.nextOfOwner = kNoSlot;
     --m_activeCount;
     m_freeSlots.push_back(slot);
 }
@@ -144,19 +172,16 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
         record.stopRequested = true;
         return;
     }
-    Release(handle.slot);
-    WakeWaitersOf(handle.slot, handle.generation, false);
+    Finish(handle.slot, false);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    if (owner.m_routineCount == 0) {
-        return;
-    }
-    for (uint32_t i = 0; i < m_records.size(); ++i) {
-        const Record& record = m_records[i];
-        if (record.active && record.owner == &owner) {
-            Stop({i, record.generation});
-        }
+    // Stopping one never ends another at once (woken waiters resume later), so the next
+    // link stays valid.
+    for (uint32_t slot = owner.m_firstRoutineSlot; slot != kNoSlot;) {
+        const uint32_t next = m_records[slot].nextOfOwner;
+        Stop({slot, m_records[slot].generation});
+        slot = next;
     }
 }
 

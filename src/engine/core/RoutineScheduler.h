@@ -33,6 +33,8 @@ public:
                  AsyncOperation* operation);
 
 private:
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
     struct Record {
         Routine::Handle handle;
         Component* owner = nullptr;
@@ -41,6 +43,9 @@ private:
         bool active = false;
         bool running = false;
         bool stopRequested = false;
+        bool waitedOn = false;          // another routine waits for this one to end
+        uint32_t prevOfOwner = kNoSlot; // the owner's routines form a list, so stopping
+        uint32_t nextOfOwner = kNoSlot; // them never walks every record
         uint64_t readyFrame = 0;
         double wakeTime = 0.0;
         RoutineHandle waitedRoutine;
@@ -50,6 +55,7 @@ private:
     uint32_t AllocateSlot();
     void Resume(uint32_t slot);
     void Release(uint32_t slot);
+    void Finish(uint32_t slot, bool wakeWaitersNow);
     void WakeWaitersOf(uint32_t slot, uint32_t generation, bool immediately);
 
     std::vector<Record> m_records;

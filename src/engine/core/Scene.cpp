@@ -2,9 +2,33 @@
 
 #include "engine/core/GameObject.h"
 
+#include <cassert>
+
 namespace engine {
 
 Scene::~Scene() = default;
+
+void Scene::Add(std::unique_ptr<GameObject> object) {
+    object->m_sceneIndex = m_objects.size();
+    m_objects.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::Take(GameObject& object) {
+    auto& slot = m_objects[object.m_sceneIndex];
+    assert(slot.get() == &object && "object is not in this scene");
+    return std::move(slot);
+}
+
+void Scene::Compact() {
+    size_t kept = 0;
+    for (auto& object : m_objects) {
+        if (object != nullptr) {
+            object->m_sceneIndex = kept;
+            m_objects[kept++] = std::move(object);
+        }
+    }
+    m_objects.resize(kept);
+}
 
 size_t Scene::ObjectCount() const {
     size_t count = 0;

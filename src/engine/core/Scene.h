@@ -26,6 +26,11 @@ public:
 private:
     friend class Engine;
 
+    // Each object knows its slot, so removing one never searches the scene.
+    void Add(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Take(GameObject& object); // leaves a null slot
+    void Compact();                                       // drops the null slots
+
     std::string m_name;
     std::vector<std::unique_ptr<GameObject>> m_objects; // creation order; null while compacting
 };
