@@ -1,6 +1,7 @@
 // What a frame costs: per component call, per routine resume, and per object as the scene
-// grows from 100 to 100,000 objects. "ns/..." counters are nanoseconds per item per frame;
-// a flat ns/object column across sizes means the frame cost grows linearly.
+// grows from 100 to 100,000 objects; and what a scene reload costs per object. "ns/..." counters
+// are nanoseconds per item per frame; a flat ns/object column across sizes means the frame cost
+// grows linearly.
 
 #include "BenchScene.h"
 
@@ -53,6 +54,28 @@ void BM_FrameCost(benchmark::State& state) {
     state.counters["ns/object"] = NanosecondsPer(count, state);
 }
 BENCHMARK(BM_FrameCost)->RangeMultiplier(10)->Range(100, 100000)->ArgName("objects");
+
+// Reloading a scene of N objects, each with a per-frame component and a waiting routine:
+// unload and build again, per object.
+void BM_SceneReload(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Engine engine;
+    engine.RegisterScene("Bench", [count] {
+        for (int i = 0; i < count; ++i) {
+            auto* object = engine::GameObject::Create("Object");
+            object->AddComponent<bench::Ticker>();
+            auto* host = object->AddComponent<bench::RoutineHost>();
+            host->StartRoutine(host->CoEveryFrame());
+        }
+    });
+    engine.Start("Bench");
+    for (auto _ : state) {
+        engine.LoadSceneAsync("Bench");
+        engine.RunFrame(bench::kFrameTime);
+    }
+    state.counters["ns/object"] = NanosecondsPer(count, state);
+}
+BENCHMARK(BM_SceneReload)->RangeMultiplier(10)->Range(100, 100000)->ArgName("objects");
 
 } // namespace
 
