@@ -16,16 +16,22 @@ benchmark::Counter NanosecondsPer(int64_t itemsPerFrame, const benchmark::State&
                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Runs frames of an engine already filled with `items`, then reports ns per item per frame.
+void MeasureFrames(benchmark::State& state, bench::BenchEngine& engine, const char* counter,
+                   int items) {
+    engine.Frame(); // first runs
+    for (auto _ : state) {
+        engine.Frame();
+    }
+    state.counters[counter] = NanosecondsPer(items, state);
+}
+
 // One frame over N objects, each with a per-frame component.
 void BM_ComponentCall(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     bench::BenchEngine engine;
     engine.AddTickers(count);
-    engine.Frame();
-    for (auto _ : state) {
-        engine.Frame();
-    }
-    state.counters["ns/call"] = NanosecondsPer(count, state);
+    MeasureFrames(state, engine, "ns/call", count);
 }
 BENCHMARK(BM_ComponentCall)->Arg(10000)->ArgName("components");
 
@@ -34,11 +40,7 @@ void BM_RoutineResume(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     bench::BenchEngine engine;
     engine.AddRoutines(count);
-    engine.Frame();
-    for (auto _ : state) {
-        engine.Frame();
-    }
-    state.counters["ns/resume"] = NanosecondsPer(count, state);
+    MeasureFrames(state, engine, "ns/resume", count);
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000)->ArgName("routines");
 
@@ -47,11 +49,7 @@ void BM_FrameCost(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     bench::BenchEngine engine;
     engine.AddTickers(count);
-    engine.Frame();
-    for (auto _ : state) {
-        engine.Frame();
-    }
-    state.counters["ns/object"] = NanosecondsPer(count, state);
+    MeasureFrames(state, engine, "ns/object", count);
 }
 BENCHMARK(BM_FrameCost)->RangeMultiplier(10)->Range(100, 100000)->ArgName("objects");
 
