@@ -59,7 +59,15 @@ private:
     Vector3 m_acceleration{0.0f, -1.0f, 0.0f};
 };
 
-enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+enum class DeviceOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    FaceUp,
+    FaceDown
+};
 
 struct ScreenRect {
     float x = 0.0f;
