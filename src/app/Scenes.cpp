@@ -10,9 +10,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Empty", [] {});
 }
 
-std::string FirstSceneName() {
-    return "Empty";
-}
+std::string FirstSceneName() { return "Empty"; }
 
 std::string BootSceneName() { return "Boot"; }
 
