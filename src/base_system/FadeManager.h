@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/Color.h"
+#include "engine/core/Color.h"
 
 #include <optional>
 
