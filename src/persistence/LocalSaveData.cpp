@@ -168,37 +168,23 @@ void LocalSaveData::Load() {
     engine::Log::Info("(1)");
     engine::Log::Info("(2)");
     const std::optional<Bytes> file = ReadWholeFile(path, error);
-    std::optional<SaveFileFields> fields;
-    if (file) {
-        fields = ParseSaveFile(*file, error);
-    }
     engine::Log::Info("(3)");
-    std::string text;
-    if (!fields || !DecryptAesBase64(fields->payload, fields->iv, text, error)) {
+    const std::optional<std::string> text =
+        file ? DecodeSaveFile(*file, EncryptKey(), error) : std::nullopt;
+    if (!text) {
         // The entries from before the load stay; the next save replaces the damaged file.
         engine::Log::Error("LocalSaveData.Load : " + error);
         return;
     }
-    engine::Log::Info("[Decrypt]:\n" + text);
+    engine::Log::Info("[Decrypt]:\n" + *text);
     engine::Log::Info("Load------------------");
 
     m_dataBox.clear();
-    size_t from = 0;
-    while (from < text.size()) {
-        const size_t end = std::min(text.find('\n', from), text.size());
-        const std::string_view line = std::string_view(text).substr(from, end - from);
-        from = end + 1;
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos ||
-            line.find('=', equals + 1) != std::string_view::npos) {
-            continue; // only "key=value" makes an entry
-        }
-        std::string key(line.substr(0, equals));
-        std::string value(line.substr(equals + 1));
-        engine::Log::Info("Load [" + key + "]" + value);
+    ForEachSaveEntry(*text, [this](std::string_view key, std::string_view value) {
+        engine::Log::Info("Load [" + std::string(key) + "]" + std::string(value));
         // A repeated key (never written by this store) keeps its last value.
-        m_dataBox.insert_or_assign(std::move(key), std::move(value));
-    }
+        m_dataBox.insert_or_assign(std::string(key), std::string(value));
+    });
 
     const std::string version = GetString(DATA_VERSION_KEY, "");
     if (version != DATA_VERSION_VALUE) {
@@ -237,14 +223,11 @@ bool LocalSaveData::EncryptAesBase64(std::string_view text, std::string& iv, std
 
 bool LocalSaveData::DecryptAesBase64(std::string_view base64, std::string_view iv,
                                      std::string& text, std::string& error) {
-    const std::optional<Bytes> cipher = Base64Decode(base64, error);
-    Bytes plain;
-    if (!cipher || !DecryptAes(*cipher, iv, plain, error)) {
+    std::optional<std::string> plain = DecryptBase64Text(base64, EncryptKey(), iv, error);
+    if (!plain) {
         return false;
     }
-    const auto first = std::find_if(plain.begin(), plain.end(), [](uint8_t b) { return b != 0; });
-    const auto last = std::find_if(plain.rbegin(), plain.rend(), [](uint8_t b) { return b != 0; });
-    text = first == plain.end() ? std::string() : std::string(first, last.base());
+    text = std::move(*plain);
     return true;
 }
 

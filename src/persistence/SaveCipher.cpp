@@ -1,5 +1,6 @@
 #include "persistence/SaveCipher.h"
 
+#include <algorithm>
 #include <memory>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -101,6 +102,22 @@ std::optional<Bytes> AesEncrypt(std::span<const uint8_t> plain, std::string_view
 std::optional<Bytes> AesDecrypt(std::span<const uint8_t> cipher, std::string_view key,
                                 std::string_view iv, std::string& error) {
     return RunCipher(cipher, key, iv, false, error);
+}
+
+std::optional<std::string> DecryptBase64Text(std::string_view base64, std::string_view key,
+                                             std::string_view iv, std::string& error) {
+    const std::optional<Bytes> cipher = Base64Decode(base64, error);
+    if (!cipher) {
+        return std::nullopt;
+    }
+    const std::optional<Bytes> plain = AesDecrypt(*cipher, key, iv, error);
+    if (!plain) {
+        return std::nullopt;
+    }
+    const auto first = std::find_if(plain->begin(), plain->end(), [](uint8_t b) { return b != 0; });
+    const auto last =
+        std::find_if(plain->rbegin(), plain->rend(), [](uint8_t b) { return b != 0; });
+    return first == plain->end() ? std::string() : std::string(first, last.base());
 }
 
 std::string Base64Encode(std::span<const uint8_t> data) {

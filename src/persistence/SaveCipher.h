@@ -18,6 +18,11 @@ std::optional<Bytes> AesEncrypt(std::span<const uint8_t> plain, std::string_view
 std::optional<Bytes> AesDecrypt(std::span<const uint8_t> cipher, std::string_view key,
                                 std::string_view iv, std::string& error);
 
+// Base64 text of AES ciphertext back to its plaintext, with NUL characters removed from both
+// ends.
+std::optional<std::string> DecryptBase64Text(std::string_view base64, std::string_view key,
+                                             std::string_view iv, std::string& error);
+
 // Standard Base64 with "=" padding and no line breaks.
 std::string Base64Encode(std::span<const uint8_t> data);
 // Strict decoding: the length a multiple of 4, only the alphabet, "=" only as final padding.

@@ -1,5 +1,6 @@
 #include "persistence/SaveFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -68,6 +69,31 @@ std::optional<SaveFileFields> ParseSaveFile(std::span<const uint8_t> file, std::
         return std::nullopt;
     }
     return fields;
+}
+
+std::optional<std::string> DecodeSaveFile(std::span<const uint8_t> file, std::string_view key,
+                                          std::string& error) {
+    const std::optional<SaveFileFields> fields = ParseSaveFile(file, error);
+    if (!fields) {
+        return std::nullopt;
+    }
+    return DecryptBase64Text(fields->payload, key, fields->iv, error);
+}
+
+void ForEachSaveEntry(
+    std::string_view text,
+    const std::function<void(std::string_view key, std::string_view value)>& entry) {
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        const std::string_view line = text.substr(from, end - from);
+        from = end + 1;
+        const size_t equals = line.find('=');
+        if (equals != std::string_view::npos &&
+            line.find('=', equals + 1) == std::string_view::npos) {
+            entry(line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
 }
 
 std::optional<Bytes> ReadWholeFile(const std::string& path, std::string& error) {
