@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "persistence/LocalSaveData.h"
+#include "util/LocalizeTextManager.h"
 
 #include <cmath>
 #include <string>
@@ -69,13 +71,13 @@ void SystemManager::Awake() {
     ms_baseScreenSize = {AppEnv::BaseWidth, AppEnv::BaseHeight};
     UpdateScreenSize();
 
-    // The managers, in creation order. The save store (LocalSaveData::Create()) joins first,
-    // before the input manager, once it exists.
+    // The managers, in creation order; the save store reads its file here.
+    AddToSystemGroup(&Brimwick::LocalSaveData::Create()->GetGameObject());
     AddToSystemGroup(&InputManager::Create()->GetGameObject());
     AddToSystemGroup(&RenderManager::Create()->GetGameObject());
     CreateSystemCanvas(); // the fade manager puts its image on it
     AddToSystemGroup(&FadeManager::Create()->GetGameObject());
-    // The localized-text manager (LocalizeTextManager::Create()) joins last, here.
+    AddToSystemGroup(BaseSystem::LocalizeTextManager::Create());
 }
 
 void SystemManager::CreateSystemCanvas() {

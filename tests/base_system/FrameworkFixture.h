@@ -1,8 +1,10 @@
 #pragma once
 
+#include "TempFolder.h"
 #include "base_system/InitializeSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "persistence/DataFolder.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ protected:
         platform.SetOrientation(engine::DeviceOrientation::Unknown);
         platform.GetInput().Clear();
         platform.GetInput().SetAcceleration({0.0f, -1.0f, 0.0f});
+        Brimwick::DataFolder::SetPath(dataFolder.Path()); // the save store writes here
         engine.AddStartupHook(BaseSystem::InitializeSystem::RuntimeInitializeApplication);
         engine.RegisterScene("Test", [] {});
         engine.Start("Test");
@@ -44,5 +47,6 @@ protected:
         }
     }
 
+    TempFolder dataFolder; // outlives the engine, whose save store writes on destruction
     engine::Engine engine;
 };
