@@ -8,18 +8,23 @@
 #include "base_system/SystemManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "persistence/DataFolder.h"
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -126,6 +131,13 @@ Figures Run(engine::PlatformKind kind) {
 } // namespace
 
 int main() {
+    // The save store reads and writes a data folder of the run's own.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("skater-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    Brimwick::DataFolder::SetPath(data.string());
+    engine::Log::SetMinimumLevel(engine::Log::Level::Warning);
+
     bool clean = true;
     for (const auto kind : {engine::PlatformKind::TouchDevice, engine::PlatformKind::Desktop}) {
         const Figures figures = Run(kind);
@@ -136,6 +148,7 @@ int main() {
                     figures.stickHeld ? "" : " (input did not reach the framework)");
         clean = clean && figures.allocationsPerFrame == 0.0 && figures.stickHeld;
     }
+    std::filesystem::remove_all(data);
     std::printf("%s\n", clean ? "OK: framework frames allocate nothing"
                               : "FAIL: framework frames allocate");
     return clean ? 0 : 1;
