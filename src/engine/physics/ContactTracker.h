@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <vector>
+
+class btCollisionObject;
+class btDispatcher;
+
+namespace engine {
+
+class Collider;
+
+// Turns Bullet's contact manifolds into begin / end calls. After every step the pairs of
+// colliders that touch are compared with those of the step before; both parties hear of every
+// change. A collider that leaves the world ends its pairs: the end calls come with the next
+// contact calls, and skip whatever has been destroyed by then.
+class ContactTracker {
+public:
+    ContactTracker();
+
+    // The pairs touching after the step just taken; queues the begin and end calls.
+    void Collect(btDispatcher& dispatcher);
+    // Makes the queued calls: begins first, then ends.
+    void Dispatch();
+    // Ends every pair of `collider` (it is leaving the world).
+    void RemoveCollider(const Collider& collider);
+    // Forgets queued end calls whose listeners are all gone.
+    void DropDeadEnds();
+
+    size_t OpenPairCount() const { return m_pairs.size(); }
+
+    // The collider a Bullet object and child shape index stand for (null if none).
+    static Collider* ResolveCollider(const btCollisionObject& object, int childIndex);
+
+private:
+    struct Pair {
+        uint64_t key = 0; // the two collider ids, lower one first
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        Vector3 point{0.0f};
+        Vector3 normal{0.0f}; // towards a
+        Vector3 velocityA{0.0f};
+        Vector3 velocityB{0.0f};
+        bool trigger = false;
+        bool enteredA = false; // a's side has had its begin call
+        bool enteredB = false;
+    };
+    // One party of an ended pair, held weakly: it may be destroyed before the call is made.
+    struct EndSide {
+        Ref<Collider> collider;
+        Ref<GameObject> object;
+        Ref<GameObject> bodyObject; // the attached body's object when it is another one
+        int layer = 0;
+        Vector3 velocity{0.0f};
+        bool entered = false;
+    };
+    struct End {
+        EndSide a;
+        EndSide b;
+        Vector3 point{0.0f};
+        Vector3 normal{0.0f}; // towards a
+        bool trigger = false;
+    };
+
+    static GameObject* BodyObjectOf(const Collider& collider);
+    static EndSide MakeEndSide(Collider& collider, const Vector3& velocity, bool entered);
+    void QueueEnd(const Pair& pair);
+    Pair* FindPair(uint64_t key);
+    void BeginSide(Pair& pair, bool sideA);
+    void EndCall(const End& end, bool sideA);
+
+    std::vector<Pair> m_pairs; // open pairs, sorted by key
+    std::vector<Pair> m_found; // scratch: pairs seen in this step's manifolds
+    std::vector<Pair> m_next;  // scratch: the merged list
+    std::vector<uint64_t> m_begun;
+    std::vector<End> m_ends;
+    bool m_dispatching = false;
+};
+
+} // namespace engine

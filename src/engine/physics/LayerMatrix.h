@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace engine {
+
+// Which of the 32 layers collide with which; all pairs collide until told otherwise.
+class LayerMatrix {
+public:
+    static constexpr int kLayerCount = 32;
+
+    LayerMatrix() { m_masks.fill(~0u); }
+
+    static bool IsValid(int layer) { return layer >= 0 && layer < kLayerCount; }
+
+    bool Collides(int a, int b) const {
+        return IsValid(a) && IsValid(b) && (m_masks[a] & (1u << b)) != 0;
+    }
+
+    void SetCollides(int a, int b, bool collides) {
+        if (!IsValid(a) || !IsValid(b)) {
+            return;
+        }
+        if (collides) {
+            m_masks[a] |= 1u << b;
+            m_masks[b] |= 1u << a;
+        } else {
+            m_masks[a] &= ~(1u << b);
+            m_masks[b] &= ~(1u << a);
+        }
+    }
+
+private:
+    std::array<uint32_t, kLayerCount> m_masks;
+};
+
+} // namespace engine

@@ -1,0 +1,636 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/JointFrames.h"
+#include "engine/physics/ObjectTags.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Decides in the broadphase which pairs Bullet looks at: nothing between two static colliders,
+// nothing within one body, solid contacts only when a dynamic body takes part (triggers also
+// with kinematic ones), and only between layers that collide.
+class CollisionFilter : public btOverlapFilterCallback {
+public:
+    explicit CollisionFilter(const LayerMatrix& layers) : m_layers(layers) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override {
+        const auto& a = *static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto& b = *static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const int tagsA = Tags(a);
+        const int tagsB = Tags(b);
+        if (((tagsA | tagsB) & kTagMoving) == 0) {
+            return false;
+        }
+        if (MovingBodyId(a) != 0 && MovingBodyId(a) == MovingBodyId(b)) {
+            return false;
+        }
+        if (((tagsA | tagsB) & kTagTrigger) == 0 && ((tagsA | tagsB) & kTagDynamic) == 0) {
+            return false;
+        }
+        return m_layers.Collides(FilterLayer(a), FilterLayer(b));
+    }
+
+private:
+    const LayerMatrix& m_layers;
+};
+
+// The closest hit on the layers of a mask; remembers the child shape of a compound.
+class LayerRayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask)
+        : ClosestRayResultCallback(from, to), m_layerMask(layerMask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int layer = FilterLayer(object);
+        return LayerMatrix::IsValid(layer) && (m_layerMask & (1u << layer)) != 0;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        m_childIndex =
+            result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int m_childIndex = -1;
+
+private:
+    uint32_t m_layerMask;
+};
+
+int DepthOf(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* node = transform.Parent(); node != nullptr; node = node->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+btTransform PoseOf(const Transform& transform) {
+    return ToBullet(transform.Position(), transform.Rotation());
+}
+
+// The collider's shape frame in the world: its object's pose moved by the scaled centre.
+btTransform ColliderPose(const Collider& collider) {
+    const Transform& transform = collider.GetTransform();
+    const Quaternion rotation = transform.Rotation();
+    const Vector3 position = transform.TransformPoint(collider.ShapeCenter());
+    return ToBullet(position, rotation);
+}
+
+template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
+    items.erase(std::remove(items.begin(), items.end(), item), items.end());
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_configuration.get())),
+      m_filter(std::make_unique<CollisionFilter>(m_layers)) {
+    m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_world->setGravity(ToBullet(m_gravity));
+    m_bodies.reserve(256);
+    m_bodiesByDepth.reserve(256);
+    m_colliders.reserve(256);
+    m_ownObjectColliders.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outliving the world (they should not) let go of it.
+    for (CharacterJoint* joint : m_joints) {
+        RemoveConstraint(*joint);
+        joint->m_world = nullptr;
+    }
+    for (Collider* collider : m_colliders) {
+        RemoveFromBullet(*collider);
+        collider->m_world = nullptr;
+        collider->m_body = nullptr;
+    }
+    for (Rigidbody* body : m_bodies) {
+        RemoveFromBullet(*body);
+        body->m_world = nullptr;
+    }
+}
+
+// ----- the step -----------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    if (fixedDeltaTime <= 0.0f) {
+        return;
+    }
+    if (fixedDeltaTime != m_stepLength) {
+        m_stepLength = fixedDeltaTime;
+        for (Rigidbody* body : m_bodies) {
+            body->ApplyDamping(m_stepLength);
+        }
+    }
+    Synchronize();
+    // One step of our own fixed length: forces added for "the coming step" act in exactly it.
+    m_world->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+    WriteBackPoses();
+    BreakJoints();
+    m_contacts.Collect(*m_dispatcher);
+    m_contacts.Dispatch();
+}
+
+void PhysicsWorld::Synchronize() {
+    if (m_changed || m_attachmentsChanged) {
+        Rebuild();
+    }
+    if (m_orderChanged) {
+        SortBodiesByDepth();
+    }
+    RefreshFilters();
+    SyncPoses();
+}
+
+void PhysicsWorld::Rebuild() {
+    if (m_attachmentsChanged) {
+        ResolveAttachments();
+    }
+    // Bodies first let go of shapes that are about to be rebuilt, then colliders, then bodies.
+    for (Rigidbody* body : m_bodies) {
+        if (body->m_dirty) {
+            DetachShape(*body);
+        }
+    }
+    for (Collider* collider : m_colliders) {
+        if (collider->m_dirty) {
+            RebuildCollider(*collider);
+        }
+    }
+    for (Rigidbody* body : m_bodies) {
+        if (body->m_dirty) {
+            RebuildBody(*body);
+        }
+    }
+    for (CharacterJoint* joint : m_joints) {
+        if (joint->m_dirty) {
+            RebuildJoint(*joint);
+        }
+    }
+    m_changed = false;
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
+    for (const Transform* node = &collider.GetTransform(); node != nullptr; node = node->Parent()) {
+        for (const auto& component : node->GetGameObject().Components()) {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && body->m_world == this) {
+                return body;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::ResolveAttachments() {
+    for (Collider* collider : m_colliders) {
+        Rigidbody* body = FindBody(*collider);
+        if (body == collider->m_body) {
+            continue;
+        }
+        if (collider->m_body != nullptr) {
+            collider->m_body->m_dirty = true;
+        }
+        if (body != nullptr) {
+            body->m_dirty = true;
+        }
+        collider->m_body = body;
+        collider->m_dirty = true;
+    }
+    m_attachmentsChanged = false;
+}
+
+void PhysicsWorld::DetachShape(Rigidbody& body) {
+    RemoveFromBullet(body);
+    body.m_body->setCollisionShape(&body.m_emptyShape);
+    body.m_compound.reset();
+    body.m_shapeColliders.clear();
+    body.m_dirty = true;
+    m_changed = true;
+}
+
+void PhysicsWorld::RebuildCollider(Collider& collider) {
+    RemoveFromBullet(collider);
+    const Vector3 scale = collider.GetTransform().LossyScale();
+    collider.m_shape = collider.MakeShape(scale);
+    collider.m_shapeScale = scale;
+    collider.m_dirty = false;
+    EraseValue(m_ownObjectColliders, &collider);
+    if (!collider.m_isTrigger && collider.m_body != nullptr) {
+        collider.m_object.reset(); // part of its body's shape
+        collider.m_body->m_dirty = true;
+        return;
+    }
+    if (!collider.m_object) {
+        collider.m_object = std::make_unique<btCollisionObject>();
+    }
+    btCollisionObject& object = *collider.m_object;
+    object.setCollisionShape(collider.m_shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.m_isTrigger) {
+        flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                (collider.m_body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                            : btCollisionObject::CF_STATIC_OBJECT);
+        object.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    object.setCollisionFlags(flags);
+    object.setFriction(collider.m_friction);
+    object.setRestitution(collider.m_bounciness);
+    object.setWorldTransform(ColliderPose(collider));
+    m_ownObjectColliders.push_back(&collider);
+    AddToBullet(collider);
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    body.m_shapeColliders.clear();
+    for (Collider* collider : m_colliders) {
+        if (collider->m_body == &body && !collider->m_isTrigger && collider->m_shape) {
+            body.m_shapeColliders.push_back(collider);
+        }
+    }
+    btCollisionShape* shape = &body.m_emptyShape;
+    float smallest = 0.5f;
+    if (!body.m_shapeColliders.empty()) {
+        const Collider& first = *body.m_shapeColliders.front();
+        const bool direct = body.m_shapeColliders.size() == 1 &&
+                            &first.GetGameObject() == &body.GetGameObject() &&
+                            first.ShapeCenter() == Vector3(0.0f);
+        if (direct) {
+            shape = first.m_shape.get();
+        } else {
+            body.m_compound = std::make_unique<btCompoundShape>(
+                true, static_cast<int>(body.m_shapeColliders.size()));
+            const btTransform bodyInverse = PoseOf(body.GetTransform()).inverse();
+            for (Collider* collider : body.m_shapeColliders) {
+                body.m_compound->addChildShape(bodyInverse * ColliderPose(*collider),
+                                               collider->m_shape.get());
+            }
+            shape = body.m_compound.get();
+        }
+        smallest = first.SmallestHalfExtent(first.m_shapeScale);
+        for (const Collider* collider : body.m_shapeColliders) {
+            smallest = std::min(smallest, collider->SmallestHalfExtent(collider->m_shapeScale));
+        }
+        body.m_body->setFriction(first.m_friction);
+        body.m_body->setRestitution(first.m_bounciness);
+    }
+    body.m_body->setCollisionShape(shape);
+    body.m_smallestHalfExtent = smallest;
+    body.ApplyMassProperties();
+    body.ApplyContinuousCollision();
+    body.m_dirty = false;
+    AddToBullet(body);
+    body.ApplyGravity();
+}
+
+void PhysicsWorld::AddToBullet(Rigidbody& body) {
+    if (body.m_inWorld) {
+        return;
+    }
+    const int layer = body.GetGameObject().Layer();
+    const int tags = kTagBodyObject | kTagMoving | (body.m_isKinematic ? 0 : kTagDynamic);
+    body.m_filterLayer = layer;
+    SetTags(*body.m_body, &body, tags, layer, static_cast<int>(body.m_id));
+    m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter,
+                          btBroadphaseProxy::AllFilter);
+    body.m_inWorld = true;
+}
+
+void PhysicsWorld::AddToBullet(Collider& collider) {
+    if (collider.m_objectInWorld || !collider.m_object) {
+        return;
+    }
+    const int layer = collider.GetGameObject().Layer();
+    const Rigidbody* body = collider.m_body;
+    int tags = collider.m_isTrigger ? kTagTrigger : 0;
+    if (body != nullptr) {
+        tags |= kTagMoving | (body->m_isKinematic ? 0 : kTagDynamic);
+    }
+    collider.m_filterLayer = layer;
+    SetTags(*collider.m_object, &collider, tags, layer,
+            body != nullptr ? static_cast<int>(body->m_id) : 0);
+    m_world->addCollisionObject(collider.m_object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
+    collider.m_objectInWorld = true;
+}
+
+void PhysicsWorld::RemoveFromBullet(Rigidbody& body) {
+    if (body.m_inWorld) {
+        m_world->removeRigidBody(body.m_body.get());
+        body.m_inWorld = false;
+    }
+}
+
+void PhysicsWorld::RemoveFromBullet(Collider& collider) {
+    if (collider.m_objectInWorld) {
+        m_world->removeCollisionObject(collider.m_object.get());
+        collider.m_objectInWorld = false;
+    }
+}
+
+void PhysicsWorld::RefreshFilters() {
+    // A changed layer or collision matrix only acts on new broadphase pairs: re-add the object.
+    for (Rigidbody* body : m_bodies) {
+        if (body->m_inWorld &&
+            (m_refilterAll || body->GetGameObject().Layer() != body->m_filterLayer)) {
+            RemoveFromBullet(*body);
+            AddToBullet(*body);
+        }
+    }
+    for (Collider* collider : m_ownObjectColliders) {
+        if (collider->m_objectInWorld &&
+            (m_refilterAll || collider->GetGameObject().Layer() != collider->m_filterLayer)) {
+            RemoveFromBullet(*collider);
+            AddToBullet(*collider);
+        }
+    }
+    m_refilterAll = false;
+}
+
+void PhysicsWorld::SyncPoses() {
+    for (Rigidbody* body : m_bodies) {
+        btRigidBody& bullet = *body->m_body;
+        const Transform& transform = body->GetTransform();
+        if (body->m_isKinematic) {
+            // Bullet derives the kinematic velocity from the previous pose to this one.
+            bullet.setWorldTransform(PoseOf(transform));
+        } else if (transform.ChangeStamp() != body->m_syncedStamp) {
+            const btTransform pose = PoseOf(transform);
+            bullet.setWorldTransform(pose);
+            bullet.setInterpolationWorldTransform(pose);
+            bullet.activate();
+            body->m_syncedStamp = transform.ChangeStamp();
+        }
+        body->m_preStepVelocity = FromBullet(bullet.getLinearVelocity());
+    }
+    for (Collider* collider : m_ownObjectColliders) {
+        if (collider->GetTransform().LossyScale() != collider->m_shapeScale) {
+            MarkChanged(*collider); // rebuilt before the next step
+        }
+        const btTransform pose = ColliderPose(*collider);
+        btCollisionObject& object = *collider->m_object;
+        if (!(object.getWorldTransform() == pose)) {
+            object.setWorldTransform(pose);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBackPoses() {
+    for (Rigidbody* body : m_bodiesByDepth) {
+        const btRigidBody& bullet = *body->m_body;
+        if (body->m_isKinematic || !body->m_inWorld || !bullet.isActive()) {
+            continue;
+        }
+        const btTransform& pose = bullet.getWorldTransform();
+        Transform& transform = body->GetTransform();
+        transform.SetPositionAndRotation(FromBullet(pose.getOrigin()),
+                                         FromBullet(pose.getRotation()));
+        body->m_syncedStamp = transform.ChangeStamp();
+    }
+}
+
+void PhysicsWorld::SortBodiesByDepth() {
+    for (Rigidbody* body : m_bodies) {
+        body->m_depth = DepthOf(body->GetTransform());
+    }
+    m_bodiesByDepth = m_bodies;
+    std::stable_sort(
+        m_bodiesByDepth.begin(), m_bodiesByDepth.end(),
+        [](const Rigidbody* a, const Rigidbody* b) { return a->m_depth < b->m_depth; });
+    m_orderChanged = false;
+}
+
+// ----- joints -------------------------------------------------------------------------------
+
+void PhysicsWorld::RemoveConstraint(CharacterJoint& joint) {
+    if (joint.m_constraint) {
+        m_world->removeConstraint(joint.m_constraint.get());
+        joint.m_constraint.reset();
+    }
+}
+
+void PhysicsWorld::RemoveJointsOf(const Rigidbody& body) {
+    for (CharacterJoint* joint : m_joints) {
+        if (!joint->m_constraint) {
+            continue;
+        }
+        const auto* own = &joint->m_constraint->getRigidBodyA();
+        const auto* other = &joint->m_constraint->getRigidBodyB();
+        if (own == body.m_body.get() || other == body.m_body.get()) {
+            RemoveConstraint(*joint);
+            joint->m_dirty = true;
+            m_changed = true;
+        }
+    }
+}
+
+void PhysicsWorld::RebuildJoint(CharacterJoint& joint) {
+    RemoveConstraint(joint);
+    joint.m_dirty = false;
+    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    Rigidbody* connected = joint.m_connectedBody.Get();
+    if (own == nullptr || own->m_world != this || !own->m_inWorld) {
+        return; // built when the body arrives
+    }
+    if (connected != nullptr && (connected->m_world != this || !connected->m_inWorld)) {
+        return;
+    }
+    joint.m_constraint = MakeConeTwist(joint, *own, connected);
+    m_world->addConstraint(joint.m_constraint.get(), !joint.m_enableCollision);
+}
+
+void PhysicsWorld::BreakJoints() {
+    for (CharacterJoint* joint : m_joints) {
+        if (joint->m_constraint && !joint->m_constraint->isEnabled()) {
+            RemoveConstraint(*joint);
+            Destroy(joint);
+        }
+    }
+}
+
+// ----- registration -------------------------------------------------------------------------
+
+bool PhysicsWorld::Add(Rigidbody& body) {
+    for (const Rigidbody* other : m_bodies) {
+        if (&other->GetGameObject() == &body.GetGameObject()) {
+            Log::Warning("\"" + body.GetGameObject().Name() +
+                         "\" already has a rigid body; the second one is ignored");
+            return false;
+        }
+    }
+    body.m_world = this;
+    body.m_id = m_nextId++;
+    body.m_dirty = true;
+    body.m_syncedStamp = body.GetTransform().ChangeStamp();
+    const btTransform pose = PoseOf(body.GetTransform());
+    body.m_body->setWorldTransform(pose);
+    body.m_body->setInterpolationWorldTransform(pose);
+    body.ApplyFactors();
+    body.ApplyDamping(m_stepLength);
+    m_bodies.push_back(&body);
+    for (CharacterJoint* joint : m_joints) {
+        joint->m_dirty = joint->m_dirty || !joint->m_constraint; // waiting joints may build now
+    }
+    m_changed = m_attachmentsChanged = m_orderChanged = true;
+    return true;
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+    if (body.m_world != this) {
+        return;
+    }
+    RemoveJointsOf(body);
+    DetachShape(body);
+    EraseValue(m_bodies, &body);
+    EraseValue(m_bodiesByDepth, &body);
+    for (Collider* collider : m_colliders) {
+        if (collider->m_body == &body) {
+            collider->m_body = nullptr;
+            collider->m_dirty = true;
+        }
+    }
+    body.m_world = nullptr;
+    m_changed = m_attachmentsChanged = true;
+}
+
+void PhysicsWorld::MarkChanged(Rigidbody& body) {
+    body.m_dirty = true;
+    m_changed = true;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    collider.m_world = this;
+    collider.m_id = m_nextId++;
+    collider.m_body = nullptr;
+    collider.m_dirty = true;
+    m_colliders.push_back(&collider);
+    m_changed = m_attachmentsChanged = true;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.m_world != this) {
+        return;
+    }
+    m_contacts.RemoveCollider(collider);
+    if (collider.m_body != nullptr) {
+        DetachShape(*collider.m_body); // its compound refers to the shape about to go
+    }
+    RemoveFromBullet(collider);
+    collider.m_object.reset();
+    collider.m_shape.reset();
+    collider.m_body = nullptr;
+    collider.m_world = nullptr;
+    EraseValue(m_colliders, &collider);
+    EraseValue(m_ownObjectColliders, &collider);
+    m_changed = true;
+}
+
+void PhysicsWorld::MarkChanged(Collider& collider) {
+    collider.m_dirty = true;
+    if (collider.m_body != nullptr) {
+        collider.m_body->m_dirty = true;
+    }
+    m_changed = true;
+}
+
+void PhysicsWorld::Add(CharacterJoint& joint) {
+    joint.m_world = this;
+    joint.m_dirty = true;
+    m_joints.push_back(&joint);
+    m_changed = true;
+}
+
+void PhysicsWorld::Remove(CharacterJoint& joint) {
+    if (joint.m_world != this) {
+        return;
+    }
+    RemoveConstraint(joint);
+    EraseValue(m_joints, &joint);
+    joint.m_world = nullptr;
+}
+
+void PhysicsWorld::MarkChanged(CharacterJoint& joint) {
+    joint.m_dirty = true;
+    m_changed = true;
+}
+
+// ----- settings and queries -----------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    m_gravity = gravity;
+    m_world->setGravity(ToBullet(gravity));
+    for (Rigidbody* body : m_bodies) {
+        body->ApplyGravity(); // Bullet itself skips sleeping bodies
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (!LayerMatrix::IsValid(a) || !LayerMatrix::IsValid(b)) {
+        Log::Error("IgnoreLayerCollision: layers are 0 to 31, not " + std::to_string(a) + " and " +
+                   std::to_string(b));
+        return;
+    }
+    if (m_layers.Collides(a, b) == ignore) {
+        m_layers.SetCollides(a, b, !ignore);
+        m_refilterAll = true;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    return LayerMatrix::IsValid(a) && LayerMatrix::IsValid(b) && !m_layers.Collides(a, b);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           uint32_t layerMask, RaycastHit* hit) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    constexpr float kFarthest = 1e6f; // Bullet's ray test needs an end point
+    const float reach = std::min(maxDistance, kFarthest);
+    Synchronize();
+    m_world->updateAabbs();
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction / length * reach);
+    LayerRayCallback callback(from, to, layerMask);
+    m_world->rayTest(from, to, callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    if (hit != nullptr) {
+        hit->point = FromBullet(callback.m_hitPointWorld);
+        hit->normal = FromBullet(callback.m_hitNormalWorld.normalized());
+        hit->distance = callback.m_closestHitFraction * reach;
+        hit->collider =
+            ContactTracker::ResolveCollider(*callback.m_collisionObject, callback.m_childIndex);
+    }
+    return true;
+}
+
+void PhysicsWorld::SceneUnloaded(Scene& /*scene*/) {
+    // The scene's components have left the world as they were destroyed; end calls still queued
+    // for them have nobody left to hear them.
+    m_contacts.DropDeadEnds();
+}
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCompoundShape;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+
+// A body simulated by the physics world. A dynamic body drives its object's world pose; game
+// code that writes the object's position or rotation moves the body there before the next step.
+// A kinematic body follows its object and ignores forces. The colliders of the object and of
+// children without a body of their own make up its shape.
+class Rigidbody : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float Mass() const { return m_mass; }
+    void SetMass(float mass);
+    float Drag() const { return m_drag; }
+    void SetDrag(float drag);
+    float AngularDrag() const { return m_angularDrag; }
+    void SetAngularDrag(float angularDrag);
+    bool UseGravity() const { return m_useGravity; }
+    void SetUseGravity(bool useGravity);
+    bool IsKinematic() const { return m_isKinematic; }
+    void SetKinematic(bool isKinematic);
+    RigidbodyConstraints Constraints() const { return m_constraints; }
+    void SetConstraints(RigidbodyConstraints constraints);
+
+    // World pose of the body; setting it moves the object with it.
+    Vector3 Position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& rotation);
+
+    Vector3 Velocity() const;
+    void SetVelocity(const Vector3& velocity);
+    // Radians per second about each world axis.
+    Vector3 AngularVelocity() const;
+    void SetAngularVelocity(const Vector3& angularVelocity);
+
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    // Pushes the body away from `center` with `force` × (1 − distance / radius), nothing at or
+    // beyond `radius`. `upwardsModifier` moves the centre down for the direction, so the push
+    // lifts more.
+    void AddExplosionForce(float force, const Vector3& center, float radius,
+                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+
+    void Sleep();
+    void WakeUp();
+    bool IsSleeping() const;
+
+    // On by default: fast bodies sweep their motion so they do not tunnel through thin colliders.
+    bool ContinuousCollision() const { return m_continuousCollision; }
+    void SetContinuousCollision(bool enabled);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    btRigidBody& BulletBody() { return *m_body; }
+    const btRigidBody& BulletBody() const { return *m_body; }
+
+private:
+    friend class PhysicsWorld;
+    friend class ContactTracker;
+
+    void ApplyMassProperties();
+    void ApplyFactors();
+    void ApplyGravity();
+    void ApplyDamping(float fixedDeltaTime);
+    void ApplyContinuousCollision();
+    void Wake();
+
+    float m_mass = 1.0f;
+    float m_drag = 0.0f;
+    float m_angularDrag = 0.05f;
+    bool m_useGravity = true;
+    bool m_isKinematic = false;
+    bool m_continuousCollision = true;
+    RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
+
+    btEmptyShape m_emptyShape; // the shape of a body without colliders
+    std::unique_ptr<btRigidBody> m_body;
+
+    // Bookkeeping of the physics world.
+    PhysicsWorld* m_world = nullptr;
+    std::unique_ptr<btCompoundShape> m_compound;
+    std::vector<Collider*> m_shapeColliders; // child index -> collider
+    Vector3 m_preStepVelocity{0.0f};
+    float m_smallestHalfExtent = 0.5f;
+    float m_dampingStep = 0.0f; // the step length the damping was converted for
+    uint32_t m_syncedStamp = 0; // the transform's stamp when the body last wrote it
+    uint32_t m_id = 0;
+    int m_depth = 0;
+    int m_filterLayer = -1;
+    bool m_dirty = true;
+    bool m_inWorld = false;
+};
+
+} // namespace engine
