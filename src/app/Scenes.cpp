@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "base_system/InitializeSystem.h"
+#include "scenes/StartScenes.h"
 
 namespace app {
 
@@ -8,10 +9,15 @@ void RegisterScenes(engine::Engine& engine) {
     engine.AddStartupHook(BaseSystem::InitializeSystem::RuntimeInitializeApplication);
     // An empty scene: the program runs its loop with nothing in it.
     engine.RegisterScene("Empty", [] {});
+    ProjectName::RegisterStartScenes(engine); // last: the boot menu lists the scenes before it
 }
 
-std::string FirstSceneName() { return "Empty"; }
+std::string FirstSceneName() {
+    return "Logo";
+}
 
-std::string BootSceneName() { return "Boot"; }
+std::string BootSceneName() {
+    return "Boot";
+}
 
 } // namespace app

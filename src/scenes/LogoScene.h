@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Image;
+}
+
+namespace Logo {
+
+// The logo scene's director: fades the logo images in, holds them, fades them out, then
+// loads the game scene.
+class LogoScene : public engine::Component {
+public:
+    static constexpr float FADE_TIME = 1.0f;
+    static constexpr float WAIT_TIME = 3.0f;
+    static constexpr std::string_view NEXT_SCENE_NAME = "Game";
+
+    explicit LogoScene(std::vector<engine::Image*> images = {}) : m_images(std::move(images)) {}
+
+    // Every image's alpha, keeping its red, green and blue.
+    void SetImagesAlpha(float alpha);
+    engine::Routine CoFadeImages(float startAlpha, float endAlpha, float span);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine CoShowLogo();
+
+    std::vector<engine::Image*> m_images;
+};
+
+} // namespace Logo

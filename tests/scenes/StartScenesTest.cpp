@@ -1,0 +1,99 @@
+#include "engine/EngineFixture.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/BootScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/TutorialEight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+class StartScenesTest : public EngineTest {
+protected:
+    StartScenesTest() {
+        engine.RegisterScene("Game", [] {});
+        engine.RegisterScene("Other", [] {});
+    }
+    std::string ActiveScene() { return engine.ActiveScene().Name(); }
+};
+
+TEST_F(StartScenesTest, LogoWithoutImagesStillWaitsFiveSecondsThenLoadsGame) {
+    engine::GameObject::Create("Logo")->AddComponent<Logo::LogoScene>();
+    Frames(290); // 4.83 s
+    EXPECT_EQ(ActiveScene(), "Test");
+    Frames(20);
+    EXPECT_EQ(ActiveScene(), "Game");
+}
+
+TEST_F(StartScenesTest, LogoImagesFadeInHoldAndFadeOut) {
+    engine::GameObject* object = engine::GameObject::Create("Mark");
+    auto* image = object->AddComponent<engine::Image>();
+    image->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+    engine::GameObject::Create("Logo")->AddComponent<Logo::LogoScene>(
+        std::vector<engine::Image*>{image});
+    EXPECT_EQ(image->GetColor().a, 0.0f) << "invisible from the first frame";
+    Frames(30);
+    EXPECT_NEAR(image->GetColor().a, 0.5f, 0.03f);
+    Frames(60);
+    EXPECT_EQ(image->GetColor().a, 1.0f);
+    EXPECT_EQ(image->GetColor().r, 0.2f);
+    Frames(140); // 3.83 s: held since the end of the fade-in at 1 s
+    EXPECT_EQ(image->GetColor().a, 1.0f);
+    Frames(40);
+    EXPECT_NEAR(image->GetColor().a, 0.5f, 0.05f);
+}
+
+TEST_F(StartScenesTest, AFrameLongerThanTheSpanJumpsToTheEnd) {
+    auto* image = engine::GameObject::Create("Mark")->AddComponent<engine::Image>();
+    auto* logo = engine::GameObject::Create("Fader")->AddComponent<Logo::LogoScene>(
+        std::vector<engine::Image*>{image});
+    Frames(1);
+    logo->StopAllRoutines();
+    logo->StartRoutine(logo->CoFadeImages(1.0f, 0.0f, 0.1f));
+    EXPECT_EQ(image->GetColor().a, 1.0f);
+    engine.RunFrame(0.25f);
+    Frames(1);
+    EXPECT_EQ(image->GetColor().a, 0.0f) << "the frame after the long one ends the fade";
+}
+
+TEST_F(StartScenesTest, BootMenuLoadsOnlyTheFirstChosenScene) {
+    auto* boot = engine::GameObject::Create("Boot")->AddComponent<Boot::BootScene>(
+        std::vector<Boot::BootScene::SceneMenu>{{"Play", "Game"}, {"Other", "Other"}});
+    boot->Press(0);
+    boot->Press(1); // same frame
+    Frames(1);
+    EXPECT_EQ(ActiveScene(), "Game");
+}
+
+TEST_F(StartScenesTest, BootMenuLayoutFollowsTheScreen) {
+    engine::Platform::Instance().SetScreenSize(720, 1280);
+    EXPECT_EQ(Boot::BootScene::Resize(32), 40);
+    EXPECT_TRUE(Boot::BootScene::ButtonRects(720, 1280, 0).empty());
+    const auto rects = Boot::BootScene::ButtonRects(720, 1280, 4);
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[0].x, 45.0f);
+    EXPECT_EQ(rects[0].y, 80.0f);
+    EXPECT_EQ(rects[0].width, 630.0f);
+    EXPECT_EQ(rects[0].height, 280.0f);
+    EXPECT_EQ(rects[3].y, 80.0f + 3 * 280.0f);
+}
+
+TEST_F(StartScenesTest, TutorialFingerTracesAFigureEight) {
+    auto* finger = engine::GameObject::Create("Finger")->AddComponent<engine::RectTransform>();
+    engine::GameObject::Create("Hint")->AddComponent<ProjectName::TutorialEight>(finger);
+    float maxX = 0.0f, maxY = 0.0f;
+    for (int frame = 0; frame < 96; ++frame) { // one 1.6 s cycle
+        Frames(1);
+        maxX = std::max(maxX, std::abs(finger->anchoredPosition.x));
+        maxY = std::max(maxY, std::abs(finger->anchoredPosition.y));
+        if (frame == 11) { // 0.2 s: an eighth of the way, moving right and up
+            EXPECT_NEAR(finger->anchoredPosition.x, 80.0f * std::sin(0.785398f), 0.01f);
+            EXPECT_NEAR(finger->anchoredPosition.y, 40.0f, 0.01f);
+        }
+    }
+    EXPECT_NEAR(maxX, 80.0f, 0.1f);
+    EXPECT_NEAR(maxY, 40.0f, 0.1f);
+    EXPECT_NEAR(finger->anchoredPosition.x, 0.0f, 0.01f) << "back at the centre";
+}
