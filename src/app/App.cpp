@@ -10,6 +10,7 @@
 #include "persistence/DataFolder.h"
 #include "util/SystemLanguage.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 namespace app {
 
 int RunApp(const Options& options) {
+    const auto startTime = std::chrono::steady_clock::now();
     if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
         std::fprintf(stderr, "skater: cannot open the log file %s\n", options.logFile.c_str());
         return 2;
@@ -66,30 +68,50 @@ int RunApp(const Options& options) {
         return 2;
     }
 
-    bool headless = options.headless;
+    const bool headless = options.headless;
     WindowRunner window(engine);
     if (!headless) {
         std::string error;
         if (!window.Open(options, error)) {
-            std::fprintf(stderr, "skater: no display (%s); running headless\n", error.c_str());
-            headless = true;
+            std::fprintf(stderr, "skater: cannot open the game window: %s\n", error.c_str());
+            return 1;
         }
+        window.SetStartTime(startTime);
     }
 
     engine.Start(firstScene);
+    if (!options.screenshotFile.empty()) {
+        HeadlessRunner runner(engine, std::move(script));
+        std::string error;
+        const bool written =
+            window.Capture(runner, options.screenshotAt, options.screenshotFile, error);
+        engine.SendQuit();
+        if (options.stats) {
+            std::fputs(window.Stats().Report().c_str(), stdout);
+        }
+        if (!written) {
+            std::fprintf(stderr, "skater: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (headless) {
         HeadlessRunner runner(engine, std::move(script));
         int64_t frames = 60 * 60;
         if (options.frames) {
             frames = *options.frames;
         } else if (options.seconds) {
-            frames = static_cast<int64_t>(std::llround(*options.seconds / HeadlessRunner::kFrameTime));
+            frames =
+                static_cast<int64_t>(std::llround(*options.seconds / HeadlessRunner::kFrameTime));
         }
         runner.Run(frames);
     } else {
         window.Run();
     }
     engine.SendQuit();
+    if (options.stats) {
+        std::fputs(window.Stats().Report().c_str(), stdout);
+    }
     return 0;
 }
 

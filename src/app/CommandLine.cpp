@@ -49,7 +49,10 @@ std::string HelpText() {
            "  --boot               start with the boot menu of scenes\n"
            "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
            "  --data-dir DIR       keep the save file in DIR (default: the per-user folder)\n"
-           "  --log FILE           also append log lines to FILE\n";
+           "  --log FILE           also append log lines to FILE\n"
+           "  --screenshot FILE    render, write the frame at --at as a PNG and exit\n"
+           "  --at S               the run time of that frame in seconds (default 0)\n"
+           "  --stats              print draw calls, frame time, start-up time and peak memory\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
@@ -123,6 +126,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!ToScreenSize(text, options.screenWidth, options.screenHeight)) {
                 return bad(text, "expected WIDTHxHEIGHT in pixels, such as 720x1280");
             }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshotFile)) return ParseResult::Error;
+        } else if (arg == "--at") {
+            if (!value(text)) return ParseResult::Error;
+            if (!ToDouble(text, options.screenshotAt) || options.screenshotAt < 0.0) {
+                return bad(text, "expected a number of seconds >= 0");
+            }
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else {
             error = "unknown option \"" + arg + "\" (see --help)";
             return ParseResult::Error;
@@ -130,6 +142,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
     }
     if (options.boot && !options.scene.empty()) {
         error = "options --boot and --scene both choose the first scene; give one";
+        return ParseResult::Error;
+    }
+    if (options.headless && !options.screenshotFile.empty()) {
+        error = "option --screenshot needs a window; it cannot be used with --headless";
         return ParseResult::Error;
     }
     return ParseResult::Run;

@@ -10,7 +10,7 @@ namespace app {
 // Everything the command line can set.
 struct Options {
     bool headless = false;
-    std::optional<double> seconds;     // run length of a headless run
+    std::optional<double> seconds; // run length of a headless run
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::string inputFile;
@@ -20,6 +20,9 @@ struct Options {
     std::string language;              // device language override, a name or code ("ja")
     std::string dataDir;               // persistent data folder; empty: SDL's per-user folder
     bool touch = false;                // the touch pass instead of the mouse pass
+    std::string screenshotFile;        // window: write this frame as a PNG, then exit
+    double screenshotAt = 0.0;         // seconds of run time of that frame
+    bool stats = false;                // print render and memory figures at exit
     int screenWidth = 720;
     int screenHeight = 1280;
 };

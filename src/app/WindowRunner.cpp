@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include "app/AllocationCounter.h"
 #include "engine/platform/Input.h"
 
 #include <SDL.h>
@@ -8,6 +9,9 @@
 namespace app {
 
 WindowRunner::~WindowRunner() {
+    // GL objects go while their context is still current.
+    m_gui.reset();
+    m_renderer.reset();
     if (m_glContext != nullptr) {
         SDL_GL_DeleteContext(m_glContext);
     }
@@ -19,7 +23,7 @@ WindowRunner::~WindowRunner() {
     }
 }
 
-bool WindowRunner::Open(const Options& options, std::string& error) {
+bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -29,92 +33,176 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    m_window = SDL_CreateWindow("Skater", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.screenWidth, options.screenHeight,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (m_window == nullptr) {
+    m_window = SDL_CreateWindow(
+        "Skater", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth,
+        options.screenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m_window != nullptr) {
+        m_glContext = SDL_GL_CreateContext(m_window);
+    }
+    if (m_window == nullptr || m_glContext == nullptr) {
         error = SDL_GetError();
+        if (m_window != nullptr) {
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+        }
+        SDL_Quit();
         return false;
     }
-    m_glContext = SDL_GL_CreateContext(m_window);
-    if (m_glContext == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_GL_SetSwapInterval(1);
-    m_touchPass = options.touch;
     return true;
+}
+
+bool WindowRunner::Open(const Options& options, std::string& error) {
+    if (!CreateWindow(options, error)) {
+        if (options.screenshotFile.empty()) {
+            return false;
+        }
+        // No display: a screenshot needs no screen, only a GL context.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        std::string offscreenError;
+        if (!CreateWindow(options, offscreenError)) {
+            error += "; off-screen: " + offscreenError;
+            return false;
+        }
+    }
+    SDL_GL_SetSwapInterval(1); // vsync where the driver offers it
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available";
+        return false;
+    }
+    m_renderer = std::make_unique<engine::gl::FrameRenderer>();
+    m_gui = std::make_unique<engine::gl::ImGuiLayer>();
+    if (!m_renderer->Init(error) || !m_gui->Init(m_window, m_glContext, error)) {
+        return false;
+    }
+    m_input = std::make_unique<SdlInput>(options.touch);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    engine::Platform::Instance().SetScreenSize(width, height);
+    return true;
+}
+
+void WindowRunner::SetFocus(bool focus) {
+    if (m_paused == !focus) {
+        return;
+    }
+    m_paused = !focus;
+    if (!focus) {
+        m_input->ReleaseAll(engine::Platform::Instance().GetInput());
+    }
+    m_engine.SetFocus(focus);
 }
 
 void WindowRunner::PollEvents() {
     engine::Platform& platform = engine::Platform::Instance();
     engine::InputState& input = platform.GetInput();
-    const float height = static_cast<float>(platform.ScreenHeight());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        switch (event.type) {
-        case SDL_QUIT:
+        if (event.type == SDL_QUIT) {
             m_running = false;
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                m_paused = true;
-                m_engine.SetFocus(false);
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                       event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                m_paused = false;
-                m_engine.SetFocus(true);
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                SetFocus(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                SetFocus(true);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
                 platform.SetScreenSize(event.window.data1, event.window.data2);
+                break;
+            default:
+                break;
             }
-            break;
-        case SDL_MOUSEMOTION:
-            input.SetMousePosition({static_cast<float>(event.motion.x),
-                                    height - static_cast<float>(event.motion.y)});
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                               : event.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                          : 2;
-            input.SetMousePosition({static_cast<float>(event.button.x),
-                                    height - static_cast<float>(event.button.y)});
-            input.SetMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
-            break;
+            continue;
         }
-        case SDL_MOUSEWHEEL:
-            input.AddScroll(event.wheel.preciseY * 0.1f);
-            break;
-        default:
-            break;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
+            m_gui->ToggleOverlay();
+            continue;
         }
+        if (m_gui->ProcessEvent(event)) {
+            continue;
+        }
+        m_input->Handle(event, input, platform.ScreenWidth(), platform.ScreenHeight());
     }
+    if (m_keyboardSteer && m_input->KeyboardActive()) {
+        m_keyboardSteer(m_input->KeyboardDirection(), m_input->KeyboardTouching());
+    }
+    m_input->EndFrame();
+}
+
+void WindowRunner::DrawFrame(double frameMilliseconds) {
+    const auto begin = std::chrono::steady_clock::now();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    engine::RenderStats stats = m_renderer->Render(width, height);
+    engine::gl::ImGuiLayer::OverlayFigures figures;
+    figures.frameMilliseconds = frameMilliseconds;
+    figures.allocationsPerFrame = AllocationCounter::LastFrame();
+    m_gui->Render(figures, stats);
+    if (engine::RenderWorld* world = engine::RenderWorld::Current()) {
+        world->SetLastFrameStats(stats);
+    }
+    glFinish(); // the frame time includes the GPU (llvmpipe) work
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    m_stats.AddFrame(stats, ms);
 }
 
 void WindowRunner::Run() {
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const uint64_t start = last;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto started = last;
+    double frameMs = 0.0;
     while (m_running && !m_engine.QuitRequested()) {
         engine::Platform::Instance().GetInput().BeginFrame(0.0f);
         PollEvents();
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        const auto now = Clock::now();
+        const float delta = std::chrono::duration<float>(now - last).count();
         last = now;
         if (m_paused) {
-            SDL_Delay(50);
+            SDL_Delay(50); // the game loop waits; the window still answers events
             continue;
         }
-        m_engine.RunFrame(delta, static_cast<double>(now - start) / frequency);
-        int width = 0;
-        int height = 0;
-        SDL_GL_GetDrawableSize(m_window, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(0.05f, 0.07f, 0.12f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        AllocationCounter::BeginFrame();
+        m_engine.RunFrame(delta, std::chrono::duration<double>(now - started).count());
+        DrawFrame(frameMs);
         SDL_GL_SwapWindow(m_window);
+        if (!m_firstFrameShown) {
+            m_firstFrameShown = true;
+            m_stats.SetStartupMilliseconds(
+                std::chrono::duration<double, std::milli>(Clock::now() - m_start).count());
+        }
+        frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
     }
+}
+
+bool WindowRunner::Capture(HeadlessRunner& runner, double seconds, const std::string& path,
+                           std::string& error) {
+    const auto frames = static_cast<int64_t>(std::llround(seconds / HeadlessRunner::kFrameTime));
+    for (int64_t frame = 0; frame < frames && !m_engine.QuitRequested(); ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+        }
+        runner.Step();
+    }
+    DrawFrame(0.0);
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const bool written = engine::gl::WriteScreenshot(path, width, height, error);
+    SDL_GL_SwapWindow(m_window);
+    m_stats.SetStartupMilliseconds(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
+            .count());
+    return written;
 }
 
 } // namespace app

@@ -1,33 +1,64 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FrameRunner.h"
+#include "app/RenderStatsRecorder.h"
+#include "app/SdlInput.h"
 #include "engine/core/Engine.h"
+#include "engine/render/gl/FrameRenderer.h"
+#include "engine/render/gl/ImGuiLayer.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace app {
 
-// Runs the engine in an SDL window with an OpenGL context: real time, SDL input.
+// Runs the engine in an SDL window with an OpenGL 3.3 core context: real time, SDL input,
+// the renderer, the immediate-mode GUI; or, for a screenshot, a fixed frame time.
 class WindowRunner {
 public:
+    // The keyboard's stick each frame: direction (length 0 or 1) and whether space is held.
+    using KeyboardSteer = std::function<void(engine::Vector2 direction, bool touching)>;
+
     explicit WindowRunner(engine::Engine& engine) : m_engine(engine) {}
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
 
-    // Opens the window; on failure `error` says why in a few words.
+    // Opens the window and readies the renderer; on failure `error` says why in one line.
+    // A screenshot run falls back to SDL's off-screen driver when no display answers.
     bool Open(const Options& options, std::string& error);
+    void SetKeyboardSteer(KeyboardSteer steer) { m_keyboardSteer = std::move(steer); }
+    void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
+
+    // Plays until the window closes or the game quits.
     void Run();
+    // Steps `runner` at its fixed frame time to `seconds`, draws that frame and writes it to
+    // `path`. Returns false with `error` when the file cannot be written.
+    bool Capture(HeadlessRunner& runner, double seconds, const std::string& path,
+                 std::string& error);
+    const RenderStatsRecorder& Stats() const { return m_stats; }
 
 private:
+    bool CreateWindow(const Options& options, std::string& error);
     void PollEvents();
+    void DrawFrame(double frameMilliseconds);
+    void SetFocus(bool focus);
 
     engine::Engine& m_engine;
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
-    bool m_touchPass = false;
+    std::unique_ptr<engine::gl::FrameRenderer> m_renderer;
+    std::unique_ptr<engine::gl::ImGuiLayer> m_gui;
+    std::unique_ptr<SdlInput> m_input;
+    KeyboardSteer m_keyboardSteer;
+    RenderStatsRecorder m_stats;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    bool m_firstFrameShown = false;
     bool m_running = true;
     bool m_paused = false;
 };

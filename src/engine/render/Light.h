@@ -30,7 +30,7 @@ public:
 private:
     RenderRegistration<Light> m_registration;
     Color m_color{1.0f, 0.97f, 0.9f, 1.0f};
-    float m_intensity = 1.0f;
+    float m_intensity = 0.8f;
     float m_shadowStrength = 0.6f;
     bool m_shadows = true;
 };

@@ -53,7 +53,7 @@ private:
     Registry<Light> m_lights;
     Registry<ImmediateGui> m_guis;
     float m_shadowDistance = 50.0f;
-    Color m_ambient{0.42f, 0.48f, 0.58f, 1.0f};
+    Color m_ambient{0.36f, 0.4f, 0.48f, 1.0f};
     RenderStats m_lastFrame;
 };
 

@@ -1,0 +1,239 @@
+#include "engine/render/gl/FontAtlas.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stb/stb_truetype.h>
+
+namespace engine::gl {
+
+namespace {
+
+constexpr const char* kFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+};
+
+} // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cont = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((cont & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cont & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+FontAtlas::FontAtlas() : m_pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
+    for (const char* path : kFontPaths) {
+        LoadFont(path);
+    }
+    if (m_fonts.empty()) {
+        Log::Warning("no font found: 3D text and labels are not drawn");
+    }
+}
+
+FontAtlas::~FontAtlas() {
+    if (m_texture != 0) {
+        glDeleteTextures(1, &m_texture);
+    }
+}
+
+bool FontAtlas::LoadFont(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    Font font;
+    font.data.assign(std::istreambuf_iterator<char>(file), {});
+    font.info = std::make_unique<stbtt_fontinfo>();
+    if (font.data.empty() ||
+        stbtt_InitFont(font.info.get(), font.data.data(),
+                       stbtt_GetFontOffsetForIndex(font.data.data(), 0)) == 0) {
+        Log::Warning(std::string("cannot read the font ") + path);
+        return false;
+    }
+    int ascent = 0;
+    int descent = 0;
+    int gap = 0;
+    stbtt_GetFontVMetrics(font.info.get(), &ascent, &descent, &gap);
+    font.scale = kGlyphPixels / static_cast<float>(ascent - descent);
+    font.ascent = static_cast<float>(ascent) * font.scale;
+    m_fonts.push_back(std::move(font));
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint) {
+    if (auto it = m_glyphs.find(codepoint); it != m_glyphs.end()) {
+        return it->second;
+    }
+    Glyph& glyph = m_glyphs[codepoint];
+    const auto cp = static_cast<int>(codepoint);
+    const Font* font = nullptr;
+    for (const Font& candidate : m_fonts) {
+        if (stbtt_FindGlyphIndex(candidate.info.get(), cp) != 0) {
+            font = &candidate;
+            break;
+        }
+    }
+    if (font == nullptr) {
+        return glyph; // nothing to draw, no advance
+    }
+    int advance = 0;
+    int lsb = 0;
+    stbtt_GetCodepointHMetrics(font->info.get(), cp, &advance, &lsb);
+    glyph.advance = static_cast<float>(advance) * font->scale;
+    int w = 0;
+    int h = 0;
+    int xoff = 0;
+    int yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(font->info.get(), font->scale, cp, kPadding, 128,
+                                               DistanceScale(), &w, &h, &xoff, &yoff);
+    if (sdf == nullptr) {
+        return glyph; // a blank such as the space
+    }
+    if (m_penX + w + 1 > kAtlasSize) {
+        m_penX = 1;
+        m_penY += m_rowHeight + 1;
+        m_rowHeight = 0;
+    }
+    if (m_penY + h + 1 > kAtlasSize) {
+        if (!m_fullWarned) {
+            Log::Warning("the glyph atlas is full: some characters are not drawn");
+            m_fullWarned = true;
+        }
+        stbtt_FreeSDF(sdf, nullptr);
+        return glyph;
+    }
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(sdf + row * w, w, m_pixels.begin() + (m_penY + row) * kAtlasSize + m_penX);
+    }
+    stbtt_FreeSDF(sdf, nullptr);
+    const float atlas = static_cast<float>(kAtlasSize);
+    glyph.placed = true;
+    glyph.size = {static_cast<float>(w), static_cast<float>(h)};
+    // stb gives the top-left corner with y down from the baseline; the layout works y up
+    // from the line's bottom, with the baseline at the font's descent.
+    glyph.offset = {static_cast<float>(xoff), -static_cast<float>(yoff + h)};
+    glyph.uvMin = {static_cast<float>(m_penX) / atlas, static_cast<float>(m_penY + h) / atlas};
+    glyph.uvMax = {static_cast<float>(m_penX + w) / atlas, static_cast<float>(m_penY) / atlas};
+    m_penX += w + 1;
+    m_rowHeight = std::max(m_rowHeight, h);
+    m_dirty = true;
+    return glyph;
+}
+
+float FontAtlas::Kerning(char32_t a, char32_t b) {
+    const Font& font = m_fonts.front();
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(font.info.get(), static_cast<int>(a),
+                                                            static_cast<int>(b))) *
+           font.scale;
+}
+
+Vector2 FontAtlas::Layout(std::string_view utf8, TextAlign align, Vector2 pivot,
+                          std::vector<GlyphQuad>& out) {
+    out.clear();
+    if (m_fonts.empty()) {
+        return {0.0f, 0.0f};
+    }
+    const std::u32string text = DecodeUtf8(utf8);
+    // Split into lines and measure them in atlas pixels.
+    std::vector<std::u32string_view> lines;
+    std::vector<float> widths;
+    size_t start = 0;
+    const std::u32string_view all(text);
+    for (size_t i = 0; i <= all.size(); ++i) {
+        if (i == all.size() || all[i] == U'\n') {
+            lines.push_back(all.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    float maxWidth = 0.0f;
+    for (const auto line : lines) {
+        float width = 0.0f;
+        for (size_t k = 0; k < line.size(); ++k) {
+            width += GetGlyph(line[k]).advance;
+            if (k + 1 < line.size()) {
+                width += Kerning(line[k], line[k + 1]);
+            }
+        }
+        widths.push_back(width);
+        maxWidth = std::max(maxWidth, width);
+    }
+    const float lineCount = static_cast<float>(lines.size());
+    const float descent = kGlyphPixels - m_fonts.front().ascent; // baseline above the bottom
+    const float toLines = 1.0f / kGlyphPixels;
+    const Vector2 box{maxWidth * toLines, lineCount};
+    const Vector2 origin = -pivot * box;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const float slack = maxWidth - widths[li];
+        float penX = align == TextAlign::Left     ? 0.0f
+                     : align == TextAlign::Center ? slack * 0.5f
+                                                  : slack;
+        const float baseline = (lineCount - 1.0f - static_cast<float>(li)) * kGlyphPixels + descent;
+        const auto line = lines[li];
+        for (size_t k = 0; k < line.size(); ++k) {
+            const Glyph& g = GetGlyph(line[k]);
+            if (g.placed) {
+                const Vector2 min = Vector2(penX, baseline) + g.offset;
+                out.push_back(
+                    {origin + min * toLines, origin + (min + g.size) * toLines, g.uvMin, g.uvMax});
+            }
+            penX += g.advance + (k + 1 < line.size() ? Kerning(line[k], line[k + 1]) : 0.0f);
+        }
+    }
+    return box;
+}
+
+void FontAtlas::Bind(GLenum unit) {
+    glActiveTexture(unit);
+    if (m_texture == 0) {
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_dirty = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    if (m_dirty) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     m_pixels.data());
+        m_dirty = false;
+    }
+}
+
+} // namespace engine::gl

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/MathTypes.h"
+
+#include <epoxy/gl.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct stbtt_fontinfo;
+
+namespace engine::gl {
+
+// One glyph placed by TextLayout: a quad in line units (one line is 1.0 high, y up, the
+// text's anchor point at the origin) and its texture rectangle in the atlas.
+struct GlyphQuad {
+    Vector2 min;
+    Vector2 max;
+    Vector2 uvMin;
+    Vector2 uvMax;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// Signed-distance glyphs of the game's fonts in one texture, made on demand with
+// stb_truetype: crisp at any size, with an outline for free. Latin text uses DejaVu Sans
+// Bold; characters it lacks (Japanese) come from VL Gothic when that font is installed.
+class FontAtlas {
+public:
+    static constexpr int kAtlasSize = 1024;
+    static constexpr float kGlyphPixels = 40.0f; // line height of the glyphs in the atlas
+    static constexpr int kPadding = 5;           // distance field reach, atlas pixels
+
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // False when no font could be read (text is then not drawn).
+    bool HasFont() const { return !m_fonts.empty(); }
+
+    // Lays out UTF-8 text; `pivot` is the point of the text's box that lands on the origin
+    // ((0, 0) bottom-left, (1, 1) top-right). Returns the box size in line units.
+    Vector2 Layout(std::string_view utf8, TextAlign align, Vector2 pivot,
+                   std::vector<GlyphQuad>& out);
+
+    // Binds the atlas texture, uploading glyphs added since the last bind.
+    void Bind(GLenum unit);
+    // How far one distance-field step reaches in atlas pixels (for the shader's outline).
+    static float DistanceScale() { return 128.0f / kPadding; }
+
+private:
+    struct Font {
+        std::vector<unsigned char> data;
+        std::unique_ptr<stbtt_fontinfo> info;
+        float scale = 0.0f; // font units to atlas pixels
+        float ascent = 0.0f;
+    };
+    struct Glyph {
+        bool placed = false;
+        Vector2 offset{0.0f}; // bitmap corner relative to the pen, pixels, y up
+        Vector2 size{0.0f};
+        Vector2 uvMin{0.0f};
+        Vector2 uvMax{0.0f};
+        float advance = 0.0f;
+    };
+
+    bool LoadFont(const char* path);
+    const Glyph& GetGlyph(char32_t codepoint);
+    float Kerning(char32_t a, char32_t b);
+
+    std::vector<Font> m_fonts;
+    std::map<char32_t, Glyph> m_glyphs;
+    std::vector<unsigned char> m_pixels;
+    int m_penX = 1;
+    int m_penY = 1;
+    int m_rowHeight = 0;
+    bool m_dirty = true;
+    bool m_fullWarned = false;
+    GLuint m_texture = 0;
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+} // namespace engine::gl

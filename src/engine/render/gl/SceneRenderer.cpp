@@ -1,0 +1,451 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine::gl {
+
+namespace {
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform int uUnlit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowDistance;
+uniform float uShadowStrength;
+uniform int uReceiveShadows;
+out vec4 fragColor;
+
+float ShadowLight() {
+    if (uShadows == 0 || uReceiveShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float dist = length(vWorld - uCameraPos);
+    float fade = clamp((uShadowDistance - dist) / (uShadowDistance * 0.1 + 0.001), 0.0, 1.0);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
+    return mix(1.0, lit * 0.25, fade);
+}
+
+void main() {
+    vec3 base = uColor.rgb;
+    if (uUnlit != 0) {
+        fragColor = vec4(base + uEmission, uColor.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    vec3 v = normalize(uCameraPos - vWorld);
+    float ndl = max(dot(n, l), 0.0);
+    float shadow = 1.0 - uShadowStrength * (1.0 - ShadowLight());
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness
+                 * step(0.0, ndl) * shadow;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35;
+    vec3 color = base * (ambient + uLightColor * ndl * shadow) + uLightColor * spec
+                 + base * rim + uEmission;
+    fragColor = vec4(color, uColor.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+Vector3 ToVector(const Color& c, float scale = 1.0f) {
+    return Vector3(c.r, c.g, c.b) * scale;
+}
+
+} // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (m_instanceBuffer != 0) {
+        glDeleteBuffers(1, &m_instanceBuffer);
+    }
+    if (m_shadowFramebuffer != 0) {
+        glDeleteFramebuffers(1, &m_shadowFramebuffer);
+        glDeleteTextures(1, &m_shadowTexture);
+    }
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!m_litProgram.Build(kLitVertex, kLitFragment, error) ||
+        !m_depthProgram.Build(kDepthVertex, kDepthFragment, error)) {
+        return false;
+    }
+    glGenBuffers(1, &m_instanceBuffer);
+    glGenTextures(1, &m_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::AddInstance(const std::shared_ptr<Mesh>& mesh, const Material* material,
+                                const Matrix4& model, bool castShadows) {
+    if (!mesh || mesh->TriangleCount() == 0) {
+        return;
+    }
+    if (material == nullptr) {
+        material = &m_defaultMaterial;
+    }
+    const auto key = std::make_pair(static_cast<const Mesh*>(mesh.get()), material);
+    auto [it, added] = m_batchIndex.try_emplace(key, m_batches.size());
+    if (added) {
+        m_batches.push_back({mesh, material, {}});
+    }
+    m_batches[it->second].models.push_back(model);
+    if (castShadows && !material->IsTransparent()) {
+        auto [sit, sadded] = m_shadowIndex.try_emplace(mesh.get(), m_shadowBatches.size());
+        if (sadded) {
+            m_shadowBatches.push_back({mesh, nullptr, {}});
+        }
+        m_shadowBatches[sit->second].models.push_back(model);
+    }
+}
+
+void SceneRenderer::CollectBatches(RenderWorld& world) {
+    m_batches.clear();
+    m_shadowBatches.clear();
+    m_batchIndex.clear();
+    m_shadowIndex.clear();
+    for (Renderer* renderer : world.Renderers().Items()) {
+        if (!renderer->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
+            AddInstance(meshRenderer->GetMesh(), meshRenderer->GetMaterial().get(),
+                        meshRenderer->GetTransform().LocalToWorldMatrix(),
+                        meshRenderer->CastShadows());
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+            const auto& materials = skinned->Materials();
+            for (const SkinnedMeshRenderer::Part& part : skinned->Parts()) {
+                GameObject* bone = part.bone.Get();
+                if (bone == nullptr || !bone->ActiveInHierarchy()) {
+                    continue;
+                }
+                const size_t index = static_cast<size_t>(std::max(part.materialIndex, 0));
+                const Material* material = index < materials.size() ? materials[index].get()
+                                           : materials.empty()      ? nullptr
+                                                                    : materials.front().get();
+                AddInstance(part.mesh, material,
+                            bone->GetTransform().LocalToWorldMatrix() * part.offset,
+                            skinned->CastShadows());
+            }
+        }
+    }
+}
+
+Matrix4 SceneRenderer::ShadowMatrix(const Camera& camera, const Vector3& lightDirection,
+                                    float distance) const {
+    // A sphere around the part of the view frustum that gets shadows.
+    const float nearPlane = camera.NearClipPlane();
+    const float farPlane = std::min(camera.FarClipPlane(), std::max(distance, nearPlane * 2.0f));
+    Vector3 corners[8];
+    int count = 0;
+    for (const float z : {nearPlane, farPlane}) {
+        for (const float x : {0.0f, 1.0f}) {
+            for (const float y : {0.0f, 1.0f}) {
+                corners[count++] = camera.ViewportToWorldPoint({x, y, z});
+            }
+        }
+    }
+    Vector3 center(0.0f);
+    for (const Vector3& c : corners) {
+        center += c / 8.0f;
+    }
+    float radius = 0.0f;
+    for (const Vector3& c : corners) {
+        radius = std::max(radius, glm::distance(c, center));
+    }
+    radius = std::ceil(radius); // whole units: the map's scale does not creep as the camera moves
+    const Vector3 dir = glm::normalize(lightDirection);
+    const Vector3 up = std::abs(dir.y) > 0.99f ? kVectorRight : kVectorUp;
+    const float back = radius + 40.0f; // casters behind the sphere still throw shadows into it
+    const Matrix4 view = glm::lookAt(center - dir * back, center, up);
+    Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
+    // Snap to whole shadow-map texels so that shadow edges do not crawl.
+    Matrix4 shadow = projection * view;
+    const float half = static_cast<float>(kShadowMapSize) * 0.5f;
+    const Vector4 origin = shadow * Vector4(0.0f, 0.0f, 0.0f, 1.0f) * half;
+    const Vector2 offset = (glm::round(Vector2(origin)) - Vector2(origin)) / half;
+    projection[3][0] += offset.x;
+    projection[3][1] += offset.y;
+    return projection * view;
+}
+
+void SceneRenderer::BindInstances(const GlMeshCache::Entry& entry,
+                                  const std::vector<Matrix4>& models) {
+    glBindVertexArray(entry.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    const size_t bytes = models.size() * sizeof(Matrix4);
+    if (bytes > m_instanceCapacity) {
+        m_instanceCapacity = std::max(bytes, m_instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr,
+                     GL_STREAM_DRAW);
+    } else {
+        // Orphan the storage so the driver need not wait for the previous draw.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), models.data());
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(2 + column);
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                              reinterpret_cast<void*>(column * sizeof(Vector4)));
+        glVertexAttribDivisor(2 + column, 1);
+    }
+}
+
+void SceneRenderer::DrawShadowPass(const Matrix4& lightViewProj, RenderStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE); // open meshes (the ice, discs) cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    m_depthProgram.Use();
+    SetUniform(m_depthProgram.Uniform("uLightViewProj"), lightViewProj);
+    for (const Batch& batch : m_shadowBatches) {
+        const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
+        BindInstances(entry, batch.models);
+        glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.models.size()));
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+        stats.triangles += static_cast<int64_t>(batch.mesh->TriangleCount() * batch.models.size());
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const Matrix4& viewProj,
+                                const Matrix4& lightViewProj, bool shadows, RenderStats& stats) {
+    const Light* light = Light::Main();
+    m_litProgram.Use();
+    SetUniform(m_litProgram.Uniform("uViewProj"), viewProj);
+    SetUniform(m_litProgram.Uniform("uLightViewProj"), lightViewProj);
+    const Vector3 lightDir = light != nullptr ? glm::normalize(light->Direction())
+                                              : glm::normalize(Vector3(0.3f, -1.0f, 0.4f));
+    SetUniform(m_litProgram.Uniform("uLightDir"), lightDir);
+    SetUniform(m_litProgram.Uniform("uLightColor"),
+               light != nullptr ? ToVector(light->GetColor(), light->Intensity()) : Vector3(0.0f));
+    SetUniform(m_litProgram.Uniform("uAmbient"), ToVector(world.AmbientLight()));
+    SetUniform(m_litProgram.Uniform("uCameraPos"), camera.GetTransform().Position());
+    SetUniform(m_litProgram.Uniform("uShadows"), shadows ? 1 : 0);
+    SetUniform(m_litProgram.Uniform("uShadowDistance"), world.ShadowDistance());
+    SetUniform(m_litProgram.Uniform("uShadowStrength"),
+               light != nullptr ? light->ShadowStrength() : 0.0f);
+    SetUniform(m_litProgram.Uniform("uShadowMap"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    const GLint colorLocation = m_litProgram.Uniform("uColor");
+    const GLint emissionLocation = m_litProgram.Uniform("uEmission");
+    const GLint smoothLocation = m_litProgram.Uniform("uSmoothness");
+    const GLint unlitLocation = m_litProgram.Uniform("uUnlit");
+    const GLint receiveLocation = m_litProgram.Uniform("uReceiveShadows");
+    SetUniform(receiveLocation, 1);
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind counter-clockwise seen from outside; the view's z flip mirrors that.
+    glFrontFace(GL_CW);
+    for (const bool transparentPass : {false, true}) {
+        if (transparentPass) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        for (const Batch& batch : m_batches) {
+            if (batch.material->IsTransparent() != transparentPass) {
+                continue;
+            }
+            const Material& m = *batch.material;
+            const Color& c = m.GetColor();
+            SetUniform(colorLocation, Vector4(c.r, c.g, c.b, c.a));
+            SetUniform(emissionLocation, ToVector(m.Emission()));
+            SetUniform(smoothLocation, m.Smoothness());
+            SetUniform(unlitLocation, m.Unlit() ? 1 : 0);
+            const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
+            BindInstances(entry, batch.models);
+            glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(batch.models.size()));
+            ++stats.drawCalls;
+            stats.instances += static_cast<int>(batch.models.size());
+            stats.triangles +=
+                static_cast<int64_t>(batch.mesh->TriangleCount() * batch.models.size());
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch) {
+    const Vector3 eye = camera.GetTransform().Position();
+    for (Renderer* renderer : world.Renderers().Items()) {
+        auto* line = dynamic_cast<LineRenderer*>(renderer);
+        if (line == nullptr || !line->IsActiveAndEnabled() || line->PositionCount() < 2) {
+            continue;
+        }
+        const std::vector<Vector3> points = line->WorldPositions();
+        const Color tint = line->GetMaterial() ? line->GetMaterial()->GetColor() : Color::White();
+        const bool flat = line->GetAlignment() == LineRenderer::Alignment::Flat;
+        const Vector3 lift = flat ? Vector3(0.0f, 0.01f, 0.0f) : Vector3(0.0f);
+        const size_t n = points.size();
+        std::vector<GeometryBatch::Vertex> left(n);
+        std::vector<GeometryBatch::Vertex> right(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 tangent = points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1];
+            const Vector3 facing = flat ? kVectorUp : eye - points[i];
+            Vector3 side = glm::cross(tangent, facing);
+            const float len = glm::length(side);
+            side = len > 1e-6f ? side / len : Vector3(0.0f);
+            const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+            const Vector3 offset = side * (line->WidthAt(t) * 0.5f);
+            const uint32_t color = GeometryBatch::Pack(line->ColorAt(t) * tint);
+            left[i] = {points[i] + lift - offset, {-1.0f, -1.0f}, color, 0};
+            right[i] = {points[i] + lift + offset, {-1.0f, -1.0f}, color, 0};
+        }
+        for (size_t i = 0; i + 1 < n; ++i) {
+            batch.AddQuad(left[i], right[i], right[i + 1], left[i + 1]);
+        }
+    }
+}
+
+void SceneRenderer::AddTexts(RenderWorld& world, const Camera& camera, FontAtlas& font,
+                             GeometryBatch& batch) {
+    for (Renderer* renderer : world.Renderers().Items()) {
+        auto* text = dynamic_cast<TextMesh*>(renderer);
+        if (text == nullptr || !text->IsActiveAndEnabled() || text->Text().empty()) {
+            continue;
+        }
+        const int anchor = static_cast<int>(text->GetAnchor());
+        const Vector2 pivot{static_cast<float>(anchor % 3) * 0.5f,
+                            1.0f - static_cast<float>(anchor / 3) * 0.5f};
+        const TextAlign align = static_cast<TextAlign>(static_cast<int>(text->GetAlignment()));
+        font.Layout(text->Text(), align, pivot, m_glyphs);
+        const Transform& t = text->GetTransform();
+        const Transform& basis = text->FaceCamera() ? camera.GetTransform() : t;
+        const Vector3 scale = t.LossyScale() * text->CharacterSize();
+        const Vector3 right = basis.Right() * scale.x;
+        const Vector3 up = basis.Up() * scale.y;
+        const Vector3 origin = t.Position();
+        const uint32_t color = GeometryBatch::Pack(text->GetColor());
+        const uint32_t outline = GeometryBatch::Pack(text->OutlineColor());
+        for (const GlyphQuad& q : m_glyphs) {
+            auto at = [&](float x, float y) { return origin + right * x + up * y; };
+            batch.AddQuad({at(q.min.x, q.min.y), {q.uvMin.x, q.uvMin.y}, color, outline},
+                          {at(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, color, outline},
+                          {at(q.max.x, q.max.y), {q.uvMax.x, q.uvMax.y}, color, outline},
+                          {at(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, color, outline});
+        }
+    }
+}
+
+void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, int height,
+                           FontAtlas& font, GeometryBatch& batch, RenderStats& stats) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    CollectBatches(world);
+    const Light* light = Light::Main();
+    const bool shadows = light != nullptr && light->Shadows() && world.ShadowDistance() > 0.0f &&
+                         !m_shadowBatches.empty();
+    Matrix4 lightViewProj(1.0f);
+    if (shadows) {
+        lightViewProj = ShadowMatrix(camera, light->Direction(), world.ShadowDistance());
+        DrawShadowPass(lightViewProj, stats);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    const Color& bg = camera.BackgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    const Matrix4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    DrawLitPass(world, camera, viewProj, lightViewProj, shadows, stats);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    AddLines(world, camera, batch);
+    batch.Flush(viewProj, font, stats, false);
+    // Score text floats over everything so that it stays readable.
+    glDisable(GL_DEPTH_TEST);
+    AddTexts(world, camera, font, batch);
+    batch.Flush(viewProj, font, stats, false);
+    glDepthMask(GL_TRUE);
+    m_meshes.Collect();
+}
+
+} // namespace engine::gl

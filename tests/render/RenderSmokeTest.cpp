@@ -1,0 +1,121 @@
+#include "DemoScene.h"
+#include "engine/EngineFixture.h"
+#include "engine/platform/Input.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/gl/FrameRenderer.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// An SDL window with a GL 3.3 core context on the off-screen driver (no display needed).
+class GlContext {
+public:
+    GlContext(int width, int height) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            m_error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        m_window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL);
+        m_context = m_window != nullptr ? SDL_GL_CreateContext(m_window) : nullptr;
+        if (m_context == nullptr) {
+            m_error = SDL_GetError();
+        }
+    }
+    ~GlContext() {
+        if (m_context != nullptr) {
+            SDL_GL_DeleteContext(m_context);
+        }
+        if (m_window != nullptr) {
+            SDL_DestroyWindow(m_window);
+        }
+        SDL_Quit();
+    }
+    bool Ok() const { return m_context != nullptr; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    std::string m_error;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderSmoke : public EngineTest {
+protected:
+    static constexpr int kWidth = 180;
+    static constexpr int kHeight = 320;
+
+    Rgb At(const std::vector<unsigned char>& pixels, engine::Vector3 screen) const {
+        const int x = static_cast<int>(screen.x);
+        const int y = kHeight - 1 - static_cast<int>(screen.y); // rows run top-down
+        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+TEST_F(RenderSmoke, DrawsTheRinkWithLitSkatersShadowsAndWritesAPng) {
+    GlContext gl(kWidth, kHeight);
+    if (!gl.Ok()) {
+        GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
+    }
+    engine::Platform::Instance().SetScreenSize(kWidth, kHeight);
+    demo::BuildRink();
+    engine::QualitySettings::SetShadowDistance(60.0f);
+    Frames(1);
+
+    engine::gl::FrameRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    const engine::RenderStats stats = renderer.Render(kWidth, kHeight);
+    const std::vector<unsigned char> pixels = engine::gl::ReadPixels(kWidth, kHeight);
+
+    // Instancing: two meshes of skaters in two colours, the ice and the rim, a shadow pass,
+    // one ribbon batch and one text batch, whatever the number of skaters.
+    EXPECT_LE(stats.drawCalls, 14);
+    EXPECT_GE(stats.shadowDrawCalls, 1);
+
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const auto screen = [&](engine::Vector3 world) { return camera->WorldToScreenPoint(world); };
+
+    const Rgb sky = At(pixels, {2, static_cast<float>(kHeight - 2), 0});
+    EXPECT_NEAR(sky.r, 16, 3);
+    EXPECT_NEAR(sky.b, 40, 3);
+
+    // The player's skater is red, a rival blue: the materials differ.
+    const Rgb player = At(pixels, screen({0.0f, 0.7f, 4.0f}));
+    EXPECT_GT(player.r, player.b + 40) << player.r << "," << player.g << "," << player.b;
+    const Rgb rival = At(pixels, screen({0.0f, 0.7f, -4.0f}));
+    EXPECT_GT(rival.b, rival.r + 40) << rival.r << "," << rival.g << "," << rival.b;
+
+    // The ice is bright; beside a skater, on the side away from the light, it is shadowed.
+    const Rgb open = At(pixels, screen({6.0f, 0.0f, 6.0f}));
+    EXPECT_GT(open.r + open.g + open.b, 450);
+    // The light shines along (0.4, -1, 0.3): the shadow of the skater at (-4, 0, 0) falls
+    // towards +x, +z of its feet.
+    const Rgb shaded = At(pixels, screen({-4.0f + 0.4f * 0.9f, 0.0f, 0.3f * 0.9f}));
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, open.r + open.g + open.b - 60);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "skater_render_smoke.png";
+    ASSERT_TRUE(engine::gl::WriteScreenshot(file.string(), kWidth, kHeight, error)) << error;
+    std::ifstream png(file, std::ios::binary);
+    char signature[4] = {};
+    png.read(signature, 4);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::filesystem::remove(file);
+}
+
+} // namespace
