@@ -4,11 +4,21 @@
 #include <cstdlib>
 #include <new>
 
+// Every replaceable non-aligned operator new counts and uses malloc, so every matching
+// delete frees; the aligned forms stay the library's own, paired with their deletes.
+
 namespace {
 
 std::atomic<long long> g_allocations{0};
 long long g_frameStart = 0;
 long long g_lastFrame = -1;
+
+} // namespace
+
+// AddressSanitizer keeps its own operator new; a GL driver loaded later binds to that one, so
+// replacing it here would pair its allocations with our delete. Sanitizer builds count nothing.
+#ifndef __SANITIZE_ADDRESS__
+namespace {
 
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -38,10 +48,14 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace app {
 
 void AllocationCounter::BeginFrame() {
+#ifdef __SANITIZE_ADDRESS__
+    return;
+#endif
     const long long now = g_allocations.load(std::memory_order_relaxed);
     if (g_frameStart > 0 || now > 0) {
         g_lastFrame = now - g_frameStart;

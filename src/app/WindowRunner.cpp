@@ -2,6 +2,9 @@
 
 #include "app/AllocationCounter.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/VirtualJoystick.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -11,6 +14,7 @@ namespace app {
 WindowRunner::~WindowRunner() {
     // GL objects go while their context is still current.
     m_gui.reset();
+    m_ui.reset();
     m_renderer.reset();
     if (m_glContext != nullptr) {
         SDL_GL_DeleteContext(m_glContext);
@@ -74,6 +78,10 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
     if (!m_renderer->Init(error) || !m_gui->Init(m_window, m_glContext, error)) {
         return false;
     }
+    m_ui = std::make_unique<engine::gl::UiRenderer>(m_renderer->Font(), m_renderer->Batch());
+    m_renderer->AddOverlay([this](int width, int height, engine::RenderStats& stats) {
+        m_ui->Render(width, height, stats);
+    });
     m_input = std::make_unique<SdlInput>(options.touch);
     int width = 0;
     int height = 0;
@@ -91,6 +99,22 @@ void WindowRunner::SetFocus(bool focus) {
         m_input->ReleaseAll(engine::Platform::Instance().GetInput());
     }
     m_engine.SetFocus(focus);
+}
+
+void WindowRunner::SteerFirstJoystick(engine::Vector2 direction, bool touching) {
+    auto* ui = engine::Engine::Instance().FindSystem<engine::UiSystem>();
+    if (ui == nullptr) {
+        return;
+    }
+    std::vector<engine::Canvas*> canvases;
+    ui->CanvasesInDrawOrder(canvases);
+    for (engine::Canvas* canvas : canvases) {
+        if (auto* stick =
+                canvas->GetGameObject().GetComponentInChildren<engine::VirtualJoystick>()) {
+            stick->SetExternalDirection(direction, touching);
+            return;
+        }
+    }
 }
 
 void WindowRunner::PollEvents() {

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImGuiLayer.h"
+#include "engine/render/gl/UiRenderer.h"
 
 #include <chrono>
 #include <functional>
@@ -22,6 +23,7 @@ namespace app {
 class WindowRunner {
 public:
     // The keyboard's stick each frame: direction (length 0 or 1) and whether space is held.
+    // By default it deflects the first virtual joystick on an enabled canvas.
     using KeyboardSteer = std::function<void(engine::Vector2 direction, bool touching)>;
 
     explicit WindowRunner(engine::Engine& engine) : m_engine(engine) {}
@@ -48,14 +50,16 @@ private:
     void PollEvents();
     void DrawFrame(double frameMilliseconds);
     void SetFocus(bool focus);
+    static void SteerFirstJoystick(engine::Vector2 direction, bool touching);
 
     engine::Engine& m_engine;
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
     std::unique_ptr<engine::gl::FrameRenderer> m_renderer;
+    std::unique_ptr<engine::gl::UiRenderer> m_ui;
     std::unique_ptr<engine::gl::ImGuiLayer> m_gui;
     std::unique_ptr<SdlInput> m_input;
-    KeyboardSteer m_keyboardSteer;
+    KeyboardSteer m_keyboardSteer = &WindowRunner::SteerFirstJoystick;
     RenderStatsRecorder m_stats;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     bool m_firstFrameShown = false;

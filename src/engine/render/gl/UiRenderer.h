@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/render/RenderStats.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GeometryBatch.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Graphic;
+}
+
+namespace engine::gl {
+
+// Draws the enabled overlay canvases over the scene in their drawing order (the system
+// canvas with the fade last): images as rectangles, or as discs when their sprite is round,
+// with horizontal, vertical and radial fills; text labels in the game's font. One draw call
+// per frame for all of it.
+class UiRenderer {
+public:
+    UiRenderer(FontAtlas& font, GeometryBatch& batch) : m_font(font), m_batch(batch) {}
+    void Render(int width, int height, RenderStats& stats);
+
+private:
+    void AddGraphic(const Graphic& graphic);
+
+    FontAtlas& m_font;
+    GeometryBatch& m_batch;
+    std::vector<GlyphQuad> m_glyphs;
+};
+
+// True for sprite names the game draws as a disc (joystick parts, the clock, dots).
+bool IsRoundSprite(const std::string& spriteName);
+
+} // namespace engine::gl
