@@ -1,12 +1,15 @@
 #include "app/App.h"
 
+#include "app/Autopilot.h"
 #include "app/FrameRunner.h"
+#include "app/TraceWriter.h"
 #include "app/Scenes.h"
 #include "app/WindowRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
+#include "game/match/Analytics.h"
 #include "persistence/DataFolder.h"
 #include "util/SystemLanguage.h"
 
@@ -43,6 +46,11 @@ int RunApp(const Options& options) {
         Brimwick::DataFolder::SetPath(options.dataDir);
     }
 
+    if (const std::string& folder = Brimwick::DataFolder::Path(); !folder.empty()) {
+        Skater::Analytics::SetService(
+            std::make_shared<Skater::JsonLinesAnalytics>(folder + "/analytics.jsonl"));
+    }
+
     std::optional<engine::InputScript> script;
     if (!options.inputFile.empty()) {
         std::string error;
@@ -68,7 +76,14 @@ int RunApp(const Options& options) {
         return 2;
     }
 
-    const bool headless = options.headless;
+    bool headless = options.headless;
+    if (!headless && options.screenshotFile.empty()) {
+        std::string why;
+        if (!WindowRunner::DisplayAvailable(why)) {
+            std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
+            headless = true;
+        }
+    }
     WindowRunner window(engine);
     if (!headless) {
         std::string error;
@@ -79,9 +94,19 @@ int RunApp(const Options& options) {
         window.SetStartTime(startTime);
     }
 
+    TraceWriter trace;
+    if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {
+        std::fprintf(stderr, "skater: cannot write the trace file %s\n", options.traceFile.c_str());
+        return 2;
+    }
+    Autopilot autopilot;
+
     engine.Start(firstScene);
     if (!options.screenshotFile.empty()) {
         HeadlessRunner runner(engine, std::move(script));
+        if (options.autopilot) {
+            runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
+        }
         std::string error;
         const bool written =
             window.Capture(runner, options.screenshotAt, options.screenshotFile, error);
@@ -97,6 +122,15 @@ int RunApp(const Options& options) {
     }
     if (headless) {
         HeadlessRunner runner(engine, std::move(script));
+        if (options.autopilot) {
+            runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
+        }
+        runner.SetObserver([&] {
+            trace.WriteFrame();
+            if (options.autopilot) {
+                autopilot.AfterFrame();
+            }
+        });
         int64_t frames = 60 * 60;
         if (options.frames) {
             frames = *options.frames;

@@ -43,6 +43,8 @@ std::string HelpText() {
            "  --frames N           headless: stop after N frames\n"
            "  --seed N             seed the random generator (default: unseeded)\n"
            "  --input FILE         play an input script (touch / mouse / scroll / accel lines)\n"
+           "  --trace FILE         write one JSON line per frame and per match event to FILE\n"
+           "  --autopilot          let a bot play the player's skater (one line per match)\n"
            "  --touch              read input as a touch device does (default: mouse)\n"
            "  --screen WxH         screen size in pixels (default 720x1280)\n"
            "  --scene NAME         start with the scene NAME\n"
@@ -76,6 +78,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             return ParseResult::Help;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
+        } else if (arg == "--trace") {
+            if (!value(options.traceFile)) return ParseResult::Error;
         } else if (arg == "--touch") {
             options.touch = true;
         } else if (arg == "--seconds") {

@@ -14,6 +14,8 @@ struct Options {
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::string inputFile;
+    std::string traceFile;
+    bool autopilot = false;
     std::string logFile;
     std::string scene;                 // first scene; empty: the normal first scene
     bool boot = false;                 // start with the boot menu of scenes

@@ -12,6 +12,9 @@ void HeadlessRunner::Step() {
         const double frameTime = m_engine.Clock().unscaledTime + kFrameTime;
         m_script->ApplyUntil(frameTime, input);
     }
+    if (m_inputSource) {
+        m_inputSource(input);
+    }
     m_engine.RunFrame(kFrameTime);
     if (m_observer) {
         m_observer();

@@ -21,6 +21,10 @@ public:
         : m_engine(engine), m_script(std::move(script)) {}
 
     void SetObserver(FrameObserver observer) { m_observer = std::move(observer); }
+    // Adds input of its own (a bot) after the script's, before each frame runs.
+    void SetInputSource(std::function<void(engine::InputState&)> source) {
+        m_inputSource = std::move(source);
+    }
     // Runs one frame: the input of the frame's time, then the engine's frame.
     void Step();
     void Run(int64_t frameLimit);
@@ -29,6 +33,7 @@ private:
     engine::Engine& m_engine;
     std::optional<engine::InputScript> m_script;
     FrameObserver m_observer;
+    std::function<void(engine::InputState&)> m_inputSource;
 };
 
 } // namespace app

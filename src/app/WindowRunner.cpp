@@ -55,6 +55,20 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
     return true;
 }
 
+bool WindowRunner::DisplayAvailable(std::string& why) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name == "offscreen" || name == "dummy") {
+        why = "only SDL's " + name + " video driver";
+        return false;
+    }
+    return true;
+}
+
 bool WindowRunner::Open(const Options& options, std::string& error) {
     if (!CreateWindow(options, error)) {
         if (options.screenshotFile.empty()) {

@@ -34,6 +34,9 @@ public:
     // Opens the window and readies the renderer; on failure `error` says why in one line.
     // A screenshot run falls back to SDL's off-screen driver when no display answers.
     bool Open(const Options& options, std::string& error);
+    // False when this machine has no display to show a window on (SDL can only fall back to
+    // its off-screen or dummy driver); `why` then names the driver.
+    static bool DisplayAvailable(std::string& why);
     void SetKeyboardSteer(KeyboardSteer steer) { m_keyboardSteer = std::move(steer); }
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
 

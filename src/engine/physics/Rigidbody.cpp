@@ -169,35 +169,34 @@ void Rigidbody::ApplyContinuousCollision() {
 
 // ----- pose and motion ----------------------------------------------------------------------
 
-btTransform Rigidbody::ObjectPose() const {
-    return m_body->getWorldTransform() * m_centerOfMass.inverse();
-}
-
 Vector3 Rigidbody::Position() const {
-    return m_world != nullptr ? FromBullet(ObjectPose().getOrigin()) : GetTransform().Position();
+    return m_world != nullptr ? FromBullet(m_body->getWorldTransform().getOrigin())
+                              : GetTransform().Position();
 }
 
 Quaternion Rigidbody::Rotation() const {
-    return m_world != nullptr ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
+    return m_world != nullptr ? FromBullet(m_body->getWorldTransform().getRotation())
+                              : GetTransform().Rotation();
 }
 
 void Rigidbody::SetPosition(const Vector3& position) {
-    btTransform pose = ObjectPose();
+    Transform& transform = GetTransform();
+    transform.SetPosition(position);
+    btTransform pose = m_body->getWorldTransform();
     pose.setOrigin(ToBullet(position));
-    MoveTo(pose);
+    m_body->setWorldTransform(pose);
+    if (!m_isKinematic) {
+        m_body->setInterpolationWorldTransform(pose);
+        m_syncedStamp = transform.ChangeStamp();
+    }
+    Wake();
 }
 
 void Rigidbody::SetRotation(const Quaternion& rotation) {
-    btTransform pose = ObjectPose();
-    pose.setRotation(ToBullet(glm::normalize(rotation)));
-    MoveTo(pose);
-}
-
-void Rigidbody::MoveTo(const btTransform& objectPose) {
     Transform& transform = GetTransform();
-    transform.SetPositionAndRotation(FromBullet(objectPose.getOrigin()),
-                                     FromBullet(objectPose.getRotation()));
-    const btTransform pose = BodyPose(objectPose);
+    transform.SetRotation(rotation);
+    btTransform pose = m_body->getWorldTransform();
+    pose.setRotation(ToBullet(transform.Rotation()));
     m_body->setWorldTransform(pose);
     if (!m_isKinematic) {
         m_body->setInterpolationWorldTransform(pose);
@@ -280,8 +279,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& center, float radi
     if (m_isKinematic || !(radius > 0.0f)) {
         return;
     }
-    const Vector3 position =
-        FromBullet(m_body->getWorldTransform().getOrigin()); // the centre of mass
+    const Vector3 position = Position();
     const float distance = glm::length(position - center);
     if (distance >= radius) {
         return;

@@ -1,0 +1,112 @@
+#include "app/TraceWriter.h"
+
+#include "base_system/FadeManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/match/ClockUI.h"
+#include "game/match/GameMaster.h"
+#include "game/match/MatchEvents.h"
+#include "game/match/MatchNames.h"
+#include "game/match/VirtualInput.h"
+#include "game/skater/CharaSkater.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+using Skater::CharaSkater;
+using Skater::GameMaster;
+
+// Rounded so the trace stays readable and stable across compilers' last-digit printing.
+double Round(double v) {
+    return std::round(v * 1e5) / 1e5;
+}
+
+nlohmann::json RoundedVec(const engine::Vector3& v) {
+    return nlohmann::json::array({Round(v.x), Round(v.y), Round(v.z)});
+}
+
+} // namespace
+
+bool TraceWriter::Open(const std::string& path) {
+    m_file.reset(std::fopen(path.c_str(), "w"));
+    if (!m_file) {
+        return false;
+    }
+    Skater::MatchEvents::SetListener([this](const nlohmann::json& event) {
+        // {"frame":..,"event":..,...}: the frame and the event's name first, as documented.
+        nlohmann::ordered_json line;
+        line["frame"] = engine::Time::FrameCount();
+        line["event"] = event.value("event", "");
+        for (const auto& [key, value] : event.items()) {
+            if (key != "event") {
+                line[key] = value;
+            }
+        }
+        const std::string text = line.dump();
+        std::fprintf(m_file.get(), "%s\n", text.c_str());
+    });
+    return true;
+}
+
+TraceWriter::~TraceWriter() {
+    if (m_file) {
+        Skater::MatchEvents::SetListener({});
+    }
+}
+
+void TraceWriter::WriteFrame() {
+    if (!m_file) {
+        return;
+    }
+    // Fields in the documented order (ordered_json keeps insertion order).
+    nlohmann::ordered_json frame;
+    frame["frame"] = engine::Time::FrameCount();
+    frame["t"] = Round(engine::Time::UnscaledTime());
+    const GameMaster* master = GameMaster::Instance();
+    frame["mode"] = master != nullptr ? Skater::ToString(master->GetPlayingMode()) : "None";
+    frame["reason"] = master != nullptr ? Skater::ToString(master->GetGameOverReason()) : "Playing";
+    double clock = 0.0;
+    if (master != nullptr && master->GetClockUI() != nullptr) {
+        clock = std::max(0.0f, master->GetClockUI()->GetTime());
+    }
+    frame["clock"] = Round(clock);
+    const auto* fade = BaseSystem::FadeManager::instance;
+    frame["fade"] = Round(fade != nullptr ? fade->GetOpacity() : 0.0);
+    frame["rink"] = Round(master != nullptr ? master->SkatingRinkRadius() : 0.0);
+    frame["scene"] = engine::Engine::Instance().ActiveScene().Name();
+    nlohmann::ordered_json skaters = nlohmann::ordered_json::array();
+    if (master != nullptr) {
+        std::vector<const CharaSkater*> byId(master->GetAllSkaterList().begin(),
+                                             master->GetAllSkaterList().end());
+        std::sort(byId.begin(), byId.end(), [](const CharaSkater* a, const CharaSkater* b) {
+            return a->GetId() < b->GetId();
+        });
+        for (const CharaSkater* skater : byId) {
+            const auto* body = skater->GetComponent<engine::Rigidbody>();
+            const Skater::VirtualInput* input = skater->GetVirtualInput();
+            nlohmann::ordered_json entry;
+            entry["id"] = skater->GetId();
+            entry["state"] = Skater::ToString(skater->GetState());
+            entry["p"] = RoundedVec(skater->GetTransform().Position());
+            entry["v"] = RoundedVec(body != nullptr ? body->Velocity() : engine::Vector3(0.0f));
+            entry["score"] = Round(skater->Score());
+            entry["ground"] = skater->IsOnGround();
+            entry["touching"] = input != nullptr && input->IsTouching;
+            entry["dir"] =
+                input != nullptr
+                    ? nlohmann::json::array({Round(input->Direction.x), Round(input->Direction.y)})
+                    : nlohmann::json::array({0.0, 0.0});
+            skaters.push_back(std::move(entry));
+        }
+    }
+    frame["skaters"] = std::move(skaters);
+    const std::string text = frame.dump();
+    std::fprintf(m_file.get(), "%s\n", text.c_str());
+}
+
+} // namespace app

@@ -1,0 +1,287 @@
+#include "game/match/GameMaster.h"
+
+#include "base_system/FadeManager.h"
+#include "base_system/InputManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Text.h"
+#include "game/match/Analytics.h"
+#include "game/match/ClockUI.h"
+#include "game/match/ControlPlayer.h"
+#include "game/match/MatchEvents.h"
+#include "game/match/MatchNames.h"
+#include "game/match/PlayerScoreUI.h"
+#include "game/match/ResultUI.h"
+#include "game/rivals/GameCamera.h"
+#include "game/skater/CharaSkater.h"
+#include "persistence/GameSaveData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Skater {
+namespace {
+constexpr float kShadowDistance = 50.0f;
+constexpr float kFadeTime = 0.5f;
+constexpr float kResultHoldTime = 1.0f;
+constexpr float kWinTouchWait = 15.0f;
+constexpr float kLoseTouchWait = 4.0f;
+constexpr float kRivalStepDegrees = 45.0f;
+constexpr float kGateRadiusMin = 15.0f;
+constexpr float kGateRadiusMax = 22.0f;
+
+} // namespace
+
+GameMaster* GameMaster::ms_instance = nullptr;
+
+GameMaster::GameMaster() {
+    ms_instance = this;
+}
+
+GameMaster::~GameMaster() {
+    if (ms_instance == this) {
+        ms_instance = nullptr;
+    }
+}
+
+void GameMaster::Start() {
+    BaseSystem::FadeManager::Create();
+    ProjectName::GameSaveData::Create();
+    StartRoutine(CoModeSetup());
+}
+
+engine::Routine GameMaster::CoModeSetup() {
+    m_playingMode = PlayingMode::Setup;
+    engine::QualitySettings::SetShadowDistance(kShadowDistance);
+    BaseSystem::FadeManager::instance->FadeOut(0.0f);
+    co_await engine::NextFrame();
+
+    engine::GameObject* playerObject =
+        m_objSkaterTemplate.Instantiate(m_rivalLocationOffset, engine::IdentityRotation());
+    m_playerSkater = playerObject->GetComponent<CharaSkater>();
+    m_playerSkater->SetId(0);
+    m_allSkaterList.push_back(m_playerSkater);
+    m_skaterIdList.push_back(0);
+    m_controlPlayer = playerObject->AddComponent<ControlPlayer>();
+    playerObject->SetName("Skater_0");
+    m_gameCamera->SetTargetObj(m_playerSkater);
+    co_await engine::NextFrame();
+
+    const engine::Quaternion step = engine::AngleAxis(kRivalStepDegrees, engine::kVectorUp);
+    engine::Quaternion rot = engine::IdentityRotation();
+    for (int n = 1; n <= RIVAL_NUM; ++n) {
+        rot = rot * step;
+        engine::GameObject* rivalObject =
+            m_objSkaterTemplate.Instantiate(rot * m_rivalLocationOffset, rot);
+        rivalObject->SetName("Skater_" + std::to_string(n));
+        CharaSkater* rival = rivalObject->GetComponent<CharaSkater>();
+        rival->SetId(n);
+        m_allSkaterList.push_back(rival);
+        m_skaterIdList.push_back(n);
+        // The rivals' controller joins here once rival decisions exist.
+        co_await engine::NextFrame();
+    }
+
+    m_playerScoreUI->SetScore(0.0f);
+    StartRoutine(CoModeGame());
+}
+
+engine::Routine GameMaster::CoModeGame() {
+    m_playingMode = PlayingMode::Game;
+    if (AnalyticsService* analytics = Analytics::Service()) {
+        analytics->GameStarted(std::nullopt);
+    }
+    BaseSystem::FadeManager::instance->FadeIn(kFadeTime);
+    co_await engine::WaitForSeconds{kFadeTime};
+
+    while (!isTouch()) {
+        co_await engine::NextFrame();
+    }
+    for (CharaSkater* skater : m_allSkaterList) {
+        skater->StartToPlay();
+    }
+    if (m_tutorialEightUI != nullptr) {
+        m_tutorialEightUI->SetActive(false);
+    }
+    m_clockUI->StartTimer(GAME_TIME);
+    bool gatesMade = false;
+    m_gameOverReason = GameOverReason::Playing;
+    MatchEvents::Emit("start");
+
+    while (true) {
+        if (m_gameOverReason != GameOverReason::Playing) {
+            StartRoutine(m_isPlayerWon ? CoModeGameClear() : CoModeGameOver());
+            co_return;
+        }
+        SortRanking();
+        if (!gatesMade && m_clockUI->GetTime() < BONUS_START_REMAIN_TIME) {
+            MakeGates();
+            gatesMade = true;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void GameMaster::MakeGates() {
+    // Both draws happen whatever the count, so a run's random sequence does not depend on it.
+    engine::Quaternion rot =
+        engine::AngleAxis(engine::Random::Range(0.0f, 360.0f), engine::kVectorUp);
+    const int count = m_multiGateCount;
+    const engine::Quaternion step =
+        engine::AngleAxis(360.0f / static_cast<float>(std::max(count, 1)), engine::kVectorUp);
+    const float r = engine::Random::Range(kGateRadiusMin, kGateRadiusMax);
+    const engine::Vector3 v(r, 0.0f, 0.0f);
+    if (!m_multiGateTemplate.IsSet()) {
+        return; // no gate template in this scene
+    }
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* gate = m_multiGateTemplate.Instantiate();
+        gate->GetTransform().SetPosition(rot * v);
+        m_multiGateList.emplace_back(gate);
+        rot = rot * step;
+    }
+}
+
+engine::Routine GameMaster::CoModeGameClear() {
+    m_playingMode = PlayingMode::GameClear;
+    m_resultUI->Display(true);
+    m_controlPlayer->StartAutoSkating();
+    // The winner's confetti and bouquets join here once the winner's show exists.
+    co_await engine::WaitForSeconds{kResultHoldTime};
+    co_await StartRoutine(CoWaitTouch(kWinTouchWait));
+    SendGameFinished(true);
+    BaseSystem::FadeManager::instance->FadeOut(kFadeTime);
+    co_await engine::WaitForSeconds{kFadeTime};
+    engine::Engine::Instance().LoadSceneAsync("Game");
+}
+
+engine::Routine GameMaster::CoModeGameOver() {
+    m_playingMode = PlayingMode::GameOver;
+    m_gameCamera->SetTargetObj(nullptr);
+    m_resultUI->Display(false);
+    co_await engine::WaitForSeconds{kResultHoldTime};
+    co_await StartRoutine(CoWaitTouch(kLoseTouchWait));
+    SendGameFinished(false);
+    BaseSystem::FadeManager::instance->FadeOut(kFadeTime);
+    co_await engine::WaitForSeconds{kFadeTime};
+    engine::Engine::Instance().LoadSceneAsync("Game");
+}
+
+void GameMaster::SendGameFinished(bool completed) const {
+    if (AnalyticsService* analytics = Analytics::Service()) {
+        analytics->GameFinished(completed, m_playerSkater->Score(), std::nullopt);
+    }
+}
+
+engine::Routine GameMaster::CoWaitTouch(float timelimit) {
+    float t = 0.0f;
+    while (true) {
+        if (t >= timelimit) {
+            co_return;
+        }
+        t += engine::Time::DeltaTime();
+        if (isTouch()) {
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+bool GameMaster::isTouch() const {
+    const BaseSystem::TouchInfo* touch = BaseSystem::InputManager::instance->GetTouchInfo(0);
+    return touch != nullptr && touch->IsBegan();
+}
+
+void GameMaster::SortRanking() {
+    if (m_allSkaterList.empty()) {
+        return;
+    }
+    // Descending by score; scores within 0.01 compare equal and keep their order. An insertion
+    // sort is stable and safe with this tolerant comparison (eight skaters).
+    auto before = [](const CharaSkater* a, const CharaSkater* b) {
+        return static_cast<int>((b->Score() - a->Score()) * 100.0f) < 0;
+    };
+    for (size_t i = 1; i < m_allSkaterList.size(); ++i) {
+        CharaSkater* item = m_allSkaterList[i];
+        size_t j = i;
+        while (j > 0 && before(item, m_allSkaterList[j - 1])) {
+            m_allSkaterList[j] = m_allSkaterList[j - 1];
+            --j;
+        }
+        m_allSkaterList[j] = item;
+    }
+    CharaSkater* top = m_allSkaterList.front();
+    if (top != m_lastTopSkater && top->Score() > 0.0f) {
+        m_lastTopSkater = top;
+        // The leader's crown follows top->GetHeadTr() once the crown exists.
+    }
+}
+
+int GameMaster::GetRanking(int skaterId) const {
+    if (m_playingMode == PlayingMode::Setup) {
+        return -1;
+    }
+    if (m_allSkaterList.empty() || m_allSkaterList.front()->Score() <= 0.0f) {
+        return -1;
+    }
+    for (size_t i = 0; i < m_allSkaterList.size(); ++i) {
+        if (m_allSkaterList[i]->GetId() == skaterId) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void GameMaster::SetEndReason(GameOverReason reason, bool playerWon) {
+    m_gameOverReason = reason;
+    m_isPlayerWon = playerWon;
+    MatchEvents::Emit("result", {{"reason", ToString(reason)}, {"won", playerWon}});
+}
+
+void GameMaster::FallIntoTheAbyss(engine::GameObject*) {
+    if (IsPlaying()) {
+        SetEndReason(GameOverReason::FallAbyss, false);
+    }
+}
+
+void GameMaster::TimeOut() {
+    if (IsPlaying()) {
+        SortRanking();
+        SetEndReason(GameOverReason::TimeOut, m_allSkaterList.front()->GetId() == 0);
+    }
+    for (const auto& gate : m_multiGateList) {
+        engine::Destroy(gate.Get());
+    }
+}
+
+void GameMaster::PlayerSkaterIsDead() {
+    if (IsPlaying()) {
+        SetEndReason(GameOverReason::PlayerDead, false);
+    }
+}
+
+void GameMaster::SkaterDead(int deadId) {
+    const auto found = std::find(m_skaterIdList.begin(), m_skaterIdList.end(), deadId);
+    if (found == m_skaterIdList.end()) {
+        return;
+    }
+    m_skaterIdList.erase(found);
+    if (IsPlaying() && m_skaterIdList.size() == 1 && m_skaterIdList.front() == 0) {
+        SetEndReason(GameOverReason::SkaterAlone, true);
+    }
+}
+
+void GameMaster::SetDebugText(const std::string& message) {
+    if (m_debugText != nullptr) {
+        m_debugText->SetText(message);
+    }
+}
+
+void GameMaster::SetPlayerTotalScore(float score) {
+    m_playerScoreUI->SetScore(score);
+}
+
+} // namespace Skater

@@ -1,0 +1,28 @@
+#include "game/match/MatchEvents.h"
+
+namespace Skater {
+namespace {
+MatchEvents::Listener& CurrentListener() {
+    static MatchEvents::Listener listener;
+    return listener;
+}
+} // namespace
+
+void MatchEvents::SetListener(Listener listener) {
+    CurrentListener() = std::move(listener);
+}
+
+bool MatchEvents::IsListening() {
+    return static_cast<bool>(CurrentListener());
+}
+
+void MatchEvents::Emit(std::string_view name, nlohmann::json fields) {
+    if (!IsListening()) {
+        return;
+    }
+    nlohmann::json event = {{"event", name}};
+    event.update(fields);
+    CurrentListener()(event);
+}
+
+} // namespace Skater

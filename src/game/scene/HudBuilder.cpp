@@ -1,0 +1,158 @@
+#include "game/scene/HudBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VirtualJoystick.h"
+#include "game/match/ClockUI.h"
+#include "game/match/PlayerScoreUI.h"
+#include "game/match/ResultUI.h"
+
+namespace Skater {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr Vector2 kReferenceResolution{720.0f, 1280.0f};
+
+GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    GameObject* object = GameObject::Create(name, &parent.GetTransform());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->anchorMin = anchor;
+    rect->anchorMax = anchor;
+    rect->pivot = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return object;
+}
+
+GameObject* Stretched(const char* name, GameObject& parent) {
+    GameObject* object = GameObject::Create(name, &parent.GetTransform());
+    object->AddComponent<engine::RectTransform>()->StretchToParent();
+    return object;
+}
+
+engine::Image* AddImage(GameObject& object, const Color& color, const char* sprite = nullptr) {
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetColor(color);
+    if (sprite != nullptr) {
+        image->SetSpriteName(sprite);
+    }
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::Text* AddText(GameObject& object, const std::string& text, int size, const Color& color,
+                      engine::TextAnchor alignment) {
+    auto* label = object.AddComponent<engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+engine::VirtualJoystick* BuildJoystick(GameObject& canvas) {
+    GameObject* area = Stretched("Joystick", canvas);
+    // An invisible full-screen target: a press anywhere places the stick.
+    area->AddComponent<engine::Image>()->SetColor(Color::Clear());
+    GameObject* base = Element("Base", *area, {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f});
+    AddImage(*base, Color(1.0f, 1.0f, 1.0f, 0.35f), "circle");
+    GameObject* handle = Element("Handle", *area, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
+    AddImage(*handle, Color(1.0f, 1.0f, 1.0f, 0.85f), "circle");
+    return area->AddComponent<engine::VirtualJoystick>();
+}
+
+ClockUI* BuildClock(GameObject& canvas) {
+    GameObject* clock = Element("Clock", canvas, {0.0f, 1.0f}, {28.0f, -28.0f}, {150.0f, 150.0f});
+    AddImage(*clock, Color(0.1f, 0.14f, 0.3f, 0.6f), "circle");
+    GameObject* fill = Element("Fill", *clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f});
+    engine::Image* fillImage = AddImage(*fill, Color::FromBytes(255, 210, 70), "circle");
+    fillImage->SetType(engine::Image::Type::Filled);
+    fillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
+    fillImage->SetFillOrigin(static_cast<int>(engine::Image::Origin360::Top));
+    fillImage->SetFillClockwise(false);
+    auto* component = clock->AddComponent<ClockUI>();
+    component->m_fillImage = fillImage;
+    return component;
+}
+
+PlayerScoreUI* BuildScore(GameObject& canvas) {
+    GameObject* panel =
+        Element("PlayerScore", canvas, {1.0f, 1.0f}, {-28.0f, -28.0f}, {330.0f, 150.0f});
+    GameObject* rank = Element("Rank", *panel, {1.0f, 1.0f}, {0.0f, 0.0f}, {330.0f, 60.0f});
+    engine::Text* rankText =
+        AddText(*rank, "Score", 40, Color::White(), engine::TextAnchor::MiddleRight);
+    GameObject* crown = Element("CrownIcon", *panel, {0.0f, 1.0f}, {0.0f, 0.0f}, {64.0f, 56.0f});
+    engine::Image* crownImage = AddImage(*crown, Color::FromBytes(255, 205, 40), "crown");
+    GameObject* score = Element("Score", *panel, {1.0f, 0.0f}, {0.0f, 0.0f}, {330.0f, 84.0f});
+    engine::Text* scoreText = AddText(*score, "0.00", 64, Color::FromBytes(255, 240, 120),
+                                      engine::TextAnchor::MiddleRight);
+    auto* component = panel->AddComponent<PlayerScoreUI>();
+    component->m_scoreText = scoreText;
+    component->m_rankingText = rankText;
+    component->m_crownImage = crownImage;
+    component->m_rankingStrings = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th"};
+    return component;
+}
+
+ResultUI* BuildResult(GameObject& canvas) {
+    GameObject* backdrop = Stretched("Result", canvas);
+    AddImage(*backdrop, Color(0.02f, 0.03f, 0.12f, 0.55f));
+    GameObject* win = Element("YouWin", *backdrop, {0.5f, 0.5f}, {0.0f, 80.0f}, {680.0f, 200.0f});
+    AddText(*win, "YOU WIN!", 110, Color::FromBytes(255, 214, 64),
+            engine::TextAnchor::MiddleCenter);
+    GameObject* lose = Element("YouLose", *backdrop, {0.5f, 0.5f}, {0.0f, 80.0f}, {680.0f, 200.0f});
+    AddText(*lose, "YOU LOSE", 110, Color::FromBytes(160, 200, 255),
+            engine::TextAnchor::MiddleCenter);
+    auto* component = backdrop->AddComponent<ResultUI>();
+    component->m_objYouWin = win;
+    component->m_objYouLose = lose;
+    return component;
+}
+
+GameObject* BuildTutorialHint(GameObject& canvas) {
+    GameObject* hint =
+        Element("TutorialEight", canvas, {0.5f, 0.0f}, {0.0f, 300.0f}, {600.0f, 300.0f});
+    GameObject* label = Element("Label", *hint, {0.5f, 0.0f}, {0.0f, 0.0f}, {600.0f, 80.0f});
+    AddText(*label, "Touch and slide to skate", 44, Color::White(),
+            engine::TextAnchor::MiddleCenter);
+    return hint;
+}
+
+} // namespace
+
+Hud BuildHud() {
+    Hud hud;
+    hud.canvas = GameObject::Create("MatchCanvas");
+    auto* canvas = hud.canvas->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 0;
+    auto* scaler = hud.canvas->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = kReferenceResolution;
+    scaler->matchWidthOrHeight = 0.5f;
+    hud.canvas->AddComponent<engine::RectTransform>()->StretchToParent();
+    hud.canvas->AddComponent<engine::GraphicRaycaster>();
+
+    // Drawn in creation order: the stick under the HUD, the result over everything.
+    hud.joystick = BuildJoystick(*hud.canvas);
+    hud.clock = BuildClock(*hud.canvas);
+    hud.score = BuildScore(*hud.canvas);
+    hud.tutorialHint = BuildTutorialHint(*hud.canvas);
+    GameObject* debug =
+        Element("DebugText", *hud.canvas, {0.0f, 0.0f}, {12.0f, 12.0f}, {700.0f, 40.0f});
+    hud.debugText =
+        AddText(*debug, "", 22, Color(1.0f, 1.0f, 1.0f, 0.7f), engine::TextAnchor::LowerLeft);
+    hud.result = BuildResult(*hud.canvas);
+    return hud;
+}
+
+} // namespace Skater

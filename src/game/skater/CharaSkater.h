@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Animator;
+class LineRenderer;
+class Material;
+class Renderer;
+class Rigidbody;
+class Transform;
+} // namespace engine
+
+struct CharaSkaterTestAccess;
+
+namespace Skater {
+
+class VirtualInput;
+
+// The skater of player and rivals alike: turns its controller's input record into pushes, a
+// facing, dances and jumps, and keeps itself on the rink every physics step.
+class CharaSkater : public engine::Component {
+public:
+    enum class State { Ready = 0, Skating = 1, Jumping = 2, Dead = 3 };
+    enum class ScoreType { SpinJump = 0, Acting = 1 };
+
+    static constexpr float SKATE_WALK_TIME = 0.2f;
+    static constexpr float SAFE_BOUNDARY_MIN = 0.8f;
+    static constexpr float SAFE_BOUNDARY_MAX = 0.95f;
+
+    CharaSkater();
+
+    void SetVirtualInput(const VirtualInput* input, engine::Transform* axisTr);
+    void StartToPlay();
+    void ChangeMaterial(int materialNo);
+    void SetId(int id) { m_id = id; }
+    int GetId() const { return m_id; }
+    State GetState() const { return m_currState; }
+    int GetStateStep() const { return m_stateStep; }
+    bool IsPlayable() const { return m_isPlayable; }
+    bool IsJumping() const { return m_currState == State::Jumping; }
+    bool IsOnGround() const { return m_collisionCounterGround > 0; }
+    bool IsRagdoll() const { return m_isRagdoll; }
+    float Score() const { return m_totalScore; }
+    const VirtualInput* GetVirtualInput() const { return m_input; }
+    float SpinSpeed() const { return m_spinSpeed; }
+    bool AttackConditions() const { return m_attackConditions; }
+    int MaterialNo() const { return m_materialNo; }
+    engine::Transform* GetHeadTr() const { return m_headTr; }
+    engine::Transform* GetBodyTr() const { return m_bodyTr; }
+    engine::Transform* GetScoreTr() const { return m_scoreTr; }
+
+    // Animation events.
+    void AnimEvent_JumpUp();
+    void AnimEvent_SkatePower();
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    // Tuning (the template may override these defaults).
+    float m_joystickForce = 10.0f;
+    float m_joystickPowerForce = 15.0f;
+    float m_jumpForcePerSpeed = 0.5f;
+    float m_jumpUpMinSpeed = 2.0f;
+    float m_brakeAtJump = 0.25f;
+    float m_spinJumpBoundary = 7.0f;
+    float m_spinSpeedOne = 5.0f;
+    float m_skatingMaxSpeed = 14.0f;
+    float m_dancingMinSpeed = 10.0f;
+
+    // Parts of the template.
+    engine::Renderer* m_bodyRenderer = nullptr;
+    std::array<std::shared_ptr<engine::Material>, 2> m_charaMaterialTable{};
+    engine::Transform* m_bodyTr = nullptr;
+    engine::Transform* m_scoreTr = nullptr;
+    engine::Transform* m_headTr = nullptr;
+    engine::LineRenderer* m_lineNowVelocity = nullptr;
+    engine::LineRenderer* m_lineNewVelocity = nullptr;
+
+    const int AnimParam_IsSkating;
+    const int AnimParam_OnGround;
+    const int AnimParam_Jumping;
+    const int AnimParam_JumpType;
+    const int AnimParam_SpinSpeed;
+    const int AnimParam_Dancing;
+    const int AnimParam_DancingType;
+    const int AnimParam_SkatingSpeed;
+
+private:
+    friend struct ::CharaSkaterTestAccess; // tests set scores before the scoring rules exist
+
+    void changeState(State newState);
+    void updateState_Skating();
+    void updateState_Jumping();
+    void applyPushAndSpeedCap();
+    void applyEdgeGuard();
+    float horizontalSpeed() const;
+
+    engine::Animator* m_animator = nullptr;
+    engine::Rigidbody* m_rigidbody = nullptr;
+    const VirtualInput* m_input = nullptr;
+    engine::Vector3 m_cameraAxisX{1.0f, 0.0f, 0.0f};
+    engine::Vector3 m_cameraAxisY{0.0f, 0.0f, 1.0f};
+    engine::Transform* m_baseAxisTr = nullptr;
+
+    int m_collisionCounterGround = 0;
+    State m_currState = State::Ready;
+    int m_stateStep = 0;
+    engine::Vector3 m_updateForce{0.0f};
+    engine::Vector3 m_lastSpeedDir{0.0f};
+    engine::Vector3 m_jumpForce{0.0f};
+    engine::Quaternion m_forwardRot{1.0f, 0.0f, 0.0f, 0.0f};
+    float m_skatingTime = 0.0f;
+    float m_touchingTime = 0.0f;
+    float m_dancingTime = 0.0f;
+    float m_dancingOneTime = 0.0f;
+    float m_currBrakeAtJump = 1.0f;
+    float m_currSpeedXZ = 0.0f;
+    double m_skateWalkTime = 0.0;
+    bool m_isSafeGuarding = true;
+    bool m_isPlayable = false;
+    float m_spinSpeed = 0.0f;
+    bool m_isSpinJumping = false;
+    bool m_enableHoming = true;
+    CharaSkater* m_homingTarget = nullptr;
+    bool m_attackConditions = false;
+    bool m_isRagdoll = false;
+    int m_currAttackId = 0;
+    std::vector<int> m_defendedAttackId;
+    static int ms_nextAttackId;
+    int m_materialNo = 0;
+    float m_spinScoreBank = 0.0f;
+    float m_totalScore = 0.0f;
+    int m_id = 0;
+};
+
+} // namespace Skater

@@ -1,0 +1,60 @@
+#include "engine/render/Camera.h"
+
+#include "MatchFixture.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game/rivals/GameCamera.h"
+
+namespace {
+void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+} // namespace
+
+class CameraTest : public MatchTest {
+protected:
+    Skater::GameCamera* Follow() const {
+        return engine::GameObject::Find("Main Camera")->GetComponent<Skater::GameCamera>();
+    }
+};
+
+TEST_F(CameraTest, StandsAtTheWorldOffsetAndLooksJustAboveTheSkater) {
+    UntilWaitingForTouch();
+    const engine::Vector3 p = Player()->GetTransform().Position();
+    const engine::Vector3 camera = Follow()->GetTransform().Position();
+    ExpectNear(camera, {p.x, 6.2f, p.z - 7.8f}, 0.02f);
+    const engine::Vector3 gaze = p + engine::Vector3(0.0f, 0.5f, 0.0f);
+    const engine::Vector3 forward = Follow()->GetTransform().Forward();
+    ExpectNear(forward, glm::normalize(gaze - camera), 0.01f);
+}
+
+TEST_F(CameraTest, PullsBackAtSpeedAndLagsWhenAJumpStarts) {
+    StartMatch();
+    PlayerBody()->SetDrag(0.0f);
+    Player()->GetComponent<engine::CapsuleCollider>()->SetFriction(0.0f);
+    PlayerBody()->SetPosition({-10.0f, 0.0f, -10.0f}); // a lane clear of the rivals
+    PlayerBody()->SetVelocity({9.0f, 0.0f, 0.0f});
+    Frames(60);
+    EXPECT_NEAR(Follow()->PullK(), 1.2f, 0.01f) << "speed 9 is halfway between 6 and 12";
+
+    Press();
+    Frames(6);
+    Release();
+    ASSERT_TRUE(
+        RunUntil([&] { return Player()->GetState() == Skater::CharaSkater::State::Jumping; }, 5));
+    // The camera saw the jump in this frame or will in the next.
+    Frames(1);
+    EXPECT_LT(Follow()->FollowingPower(), 0.6f);
+    Frames(40);
+    EXPECT_FLOAT_EQ(Follow()->FollowingPower(), 1.0f);
+}
+
+TEST_F(CameraTest, ClearingTheTargetFreezesTheCamera) {
+    StartMatch();
+    Follow()->SetTargetObj(nullptr);
+    const engine::Vector3 before = Follow()->GetTransform().Position();
+    PlayerBody()->SetVelocity({5.0f, 0.0f, 0.0f});
+    Frames(30);
+    ExpectNear(Follow()->GetTransform().Position(), before, 1e-5f);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "base_system/InitializeSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
+#include "game/match/Analytics.h"
+#include "game/match/ClockUI.h"
+#include "game/match/GameMaster.h"
+#include "game/match/MatchEvents.h"
+#include "game/scene/GameScene.h"
+#include "game/skater/CharaSkater.h"
+#include "persistence/DataFolder.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Records the analytics notifications of a match.
+class RecordingAnalytics : public Skater::AnalyticsService {
+public:
+    struct Finished {
+        bool completed;
+        float score;
+    };
+    void GameStarted(const std::optional<std::string>&) override { ++started; }
+    void GameFinished(bool completed, float score, const std::optional<std::string>&) override {
+        finished.push_back({completed, score});
+    }
+    int started = 0;
+    std::vector<Finished> finished;
+};
+
+// A real match of the scene "Game" run headless at 60 frames per second, with the framework's
+// start-up hook, a save folder of its own, and touches the test scripts frame by frame.
+class MatchTest : public ::testing::Test {
+protected:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    MatchTest() {
+        engine::Log::SetMinimumLevel(engine::Log::Level::Warning);
+        Brimwick::DataFolder::SetPath(m_dataDir.Path());
+        engine::Platform& platform = engine::Platform::Instance();
+        platform.SetScreenSize(720, 1280);
+        platform.SetKind(engine::PlatformKind::TouchDevice);
+        platform.GetInput().Clear();
+        engine::Random::InitState(1);
+        Skater::Analytics::SetService(analytics);
+        Skater::MatchEvents::SetListener(
+            [this](const nlohmann::json& event) { events.push_back(event); });
+        engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
+        engine.RegisterScene("Game", &Skater::BuildGameScene);
+        engine.Start("Game");
+    }
+
+    ~MatchTest() override {
+        Skater::MatchEvents::SetListener({});
+        Skater::Analytics::SetService(nullptr);
+    }
+
+    engine::InputState& Input() { return engine::Platform::Instance().GetInput(); }
+
+    // One frame; `touch` (if set) writes this frame's touches first.
+    void Frame(const std::function<void(engine::InputState&)>& touch = {}) {
+        Input().BeginFrame(kFrameTime);
+        if (touch) {
+            touch(Input());
+        }
+        engine.RunFrame(kFrameTime);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
+    }
+    // Runs frames until `done` holds; false if it did not within `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+
+    void Press(float x = 360.0f, float y = 400.0f) {
+        Frame([=](engine::InputState& in) { in.SetTouch(0, engine::TouchPhase::Began, {x, y}); });
+    }
+    void Drag(float x, float y) {
+        Frame([=](engine::InputState& in) { in.SetTouch(0, engine::TouchPhase::Moved, {x, y}); });
+    }
+    void Release(float x = 360.0f, float y = 400.0f) {
+        Frame([=](engine::InputState& in) { in.SetTouch(0, engine::TouchPhase::Ended, {x, y}); });
+    }
+    void Tap() {
+        Press();
+        Release();
+    }
+
+    Skater::GameMaster* Master() const { return Skater::GameMaster::Instance(); }
+    Skater::CharaSkater* Player() const { return Master()->GetPlayerSkater(); }
+    engine::Rigidbody* PlayerBody() const { return Player()->GetComponent<engine::Rigidbody>(); }
+
+    // Runs set-up and the fade-in: the match then waits for the first touch.
+    void UntilWaitingForTouch() {
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return Master() != nullptr &&
+                       Master()->GetPlayingMode() == Skater::GameMaster::PlayingMode::Game;
+            },
+            60));
+        Frames(40); // past the 0.5 s fade-in
+    }
+    // Starts the match with a tap and lets the skaters settle on the ice.
+    void StartMatch() {
+        UntilWaitingForTouch();
+        Tap();
+        ASSERT_EQ(Player()->GetState(), Skater::CharaSkater::State::Skating);
+        ASSERT_TRUE(RunUntil([&] { return Player()->IsOnGround(); }, 60));
+    }
+
+    std::vector<nlohmann::json> EventsNamed(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events) {
+            if (e.value("event", "") == name) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+
+    // Outlives the engine, which saves into it when it shuts down.
+    class TempFolder {
+    public:
+        TempFolder()
+            : m_path(std::filesystem::temp_directory_path() /
+                     ("skater-match-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+            std::filesystem::create_directories(m_path);
+        }
+        ~TempFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_path, ignored);
+        }
+        std::string Path() const { return m_path.string(); }
+
+    private:
+        std::filesystem::path m_path;
+    };
+
+    TempFolder m_dataDir;
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::vector<nlohmann::json> events;
+    engine::Engine engine;
+};
