@@ -51,7 +51,7 @@ std::unique_ptr<btConeTwistConstraint> MakeConeTwist(const CharacterJoint& joint
     const Transform& ownTransform = own.GetTransform();
     const btTransform ownPose = own.BulletBody().getWorldTransform();
     btTransform frameA;
-    frameA.setOrigin(ToBullet(ownTransform.LossyScale() * joint.Anchor()));
+    frameA.setOrigin(ToBullet(ownTransform.LossyScale() * joint.Anchor() - own.CenterOfMass()));
     frameA.setBasis(JointBasis(joint.Axis(), joint.SwingAxis(), twistMiddle));
     const btTransform jointInWorld = ownPose * frameA;
 

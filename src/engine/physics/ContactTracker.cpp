@@ -97,6 +97,7 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             pair.normal = -pair.normal;
         }
         pair.key = PairKey(a->m_id, b->m_id);
+        pair.order = static_cast<uint32_t>(i);
         pair.a = a;
         pair.b = b;
         pair.trigger = a->IsTrigger() || b->IsTrigger();
@@ -105,8 +106,10 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         m_found.push_back(pair);
     }
     // Several manifolds may join the same two colliders: the first one stands.
-    std::stable_sort(m_found.begin(), m_found.end(),
-                     [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // (std::stable_sort would allocate a buffer every step.)
+    std::sort(m_found.begin(), m_found.end(), [](const Pair& x, const Pair& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
     m_found.erase(std::unique(m_found.begin(), m_found.end(),
                               [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                   m_found.end());

@@ -38,7 +38,8 @@ public:
 
 private:
     struct Pair {
-        uint64_t key = 0; // the two collider ids, lower one first
+        uint64_t key = 0;   // the two collider ids, lower one first
+        uint32_t order = 0; // manifold index, so the first manifold of a pair stands
         Collider* a = nullptr;
         Collider* b = nullptr;
         Vector3 point{0.0f};

@@ -270,6 +270,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     }
     btCollisionShape* shape = &body.m_emptyShape;
     float smallest = 0.5f;
+    body.m_centerOfMass.setIdentity();
     if (!body.m_shapeColliders.empty()) {
         const Collider& first = *body.m_shapeColliders.front();
         const bool direct = body.m_shapeColliders.size() == 1 &&
@@ -278,9 +279,24 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         if (direct) {
             shape = first.m_shape.get();
         } else {
+            const btTransform objectPose = PoseOf(body.GetTransform());
+            // The colliders' centres weighted by their volumes.
+            const btTransform objectInverse = objectPose.inverse();
+            btVector3 sum(0, 0, 0);
+            btScalar weight = 0;
+            for (const Collider* collider : body.m_shapeColliders) {
+                btVector3 min;
+                btVector3 max;
+                collider->m_shape->getAabb(btTransform::getIdentity(), min, max);
+                const btVector3 size = max - min;
+                const btScalar volume = std::max(size.x() * size.y() * size.z(), btScalar(1e-9));
+                sum += (objectInverse * ColliderPose(*collider)).getOrigin() * volume;
+                weight += volume;
+            }
+            body.m_centerOfMass.setOrigin(sum / weight);
+            const btTransform bodyInverse = body.BodyPose(objectPose).inverse();
             body.m_compound = std::make_unique<btCompoundShape>(
                 true, static_cast<int>(body.m_shapeColliders.size()));
-            const btTransform bodyInverse = PoseOf(body.GetTransform()).inverse();
             for (Collider* collider : body.m_shapeColliders) {
                 body.m_compound->addChildShape(bodyInverse * ColliderPose(*collider),
                                                collider->m_shape.get());
@@ -295,6 +311,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         body.m_body->setRestitution(first.m_bounciness);
     }
     body.m_body->setCollisionShape(shape);
+    const btTransform pose = body.BodyPose(PoseOf(body.GetTransform()));
+    body.m_body->setWorldTransform(pose);
+    body.m_body->setInterpolationWorldTransform(pose);
     body.m_smallestHalfExtent = smallest;
     body.ApplyMassProperties();
     body.ApplyContinuousCollision();
@@ -373,9 +392,9 @@ void PhysicsWorld::SyncPoses() {
         const Transform& transform = body->GetTransform();
         if (body->m_isKinematic) {
             // Bullet derives the kinematic velocity from the previous pose to this one.
-            bullet.setWorldTransform(PoseOf(transform));
+            bullet.setWorldTransform(body->BodyPose(PoseOf(transform)));
         } else if (transform.ChangeStamp() != body->m_syncedStamp) {
-            const btTransform pose = PoseOf(transform);
+            const btTransform pose = body->BodyPose(PoseOf(transform));
             bullet.setWorldTransform(pose);
             bullet.setInterpolationWorldTransform(pose);
             bullet.activate();
@@ -401,7 +420,7 @@ void PhysicsWorld::WriteBackPoses() {
         if (body->m_isKinematic || !body->m_inWorld || !bullet.isActive()) {
             continue;
         }
-        const btTransform& pose = bullet.getWorldTransform();
+        const btTransform pose = body->ObjectPose();
         Transform& transform = body->GetTransform();
         transform.SetPositionAndRotation(FromBullet(pose.getOrigin()),
                                          FromBullet(pose.getRotation()));
@@ -482,6 +501,7 @@ bool PhysicsWorld::Add(Rigidbody& body) {
     body.m_id = m_nextId++;
     body.m_dirty = true;
     body.m_syncedStamp = body.GetTransform().ChangeStamp();
+    body.m_centerOfMass.setIdentity();
     const btTransform pose = PoseOf(body.GetTransform());
     body.m_body->setWorldTransform(pose);
     body.m_body->setInterpolationWorldTransform(pose);

@@ -169,34 +169,35 @@ void Rigidbody::ApplyContinuousCollision() {
 
 // ----- pose and motion ----------------------------------------------------------------------
 
+btTransform Rigidbody::ObjectPose() const {
+    return m_body->getWorldTransform() * m_centerOfMass.inverse();
+}
+
 Vector3 Rigidbody::Position() const {
-    return m_world != nullptr ? FromBullet(m_body->getWorldTransform().getOrigin())
-                              : GetTransform().Position();
+    return m_world != nullptr ? FromBullet(ObjectPose().getOrigin()) : GetTransform().Position();
 }
 
 Quaternion Rigidbody::Rotation() const {
-    return m_world != nullptr ? FromBullet(m_body->getWorldTransform().getRotation())
-                              : GetTransform().Rotation();
+    return m_world != nullptr ? FromBullet(ObjectPose().getRotation()) : GetTransform().Rotation();
 }
 
 void Rigidbody::SetPosition(const Vector3& position) {
-    Transform& transform = GetTransform();
-    transform.SetPosition(position);
-    btTransform pose = m_body->getWorldTransform();
+    btTransform pose = ObjectPose();
     pose.setOrigin(ToBullet(position));
-    m_body->setWorldTransform(pose);
-    if (!m_isKinematic) {
-        m_body->setInterpolationWorldTransform(pose);
-        m_syncedStamp = transform.ChangeStamp();
-    }
-    Wake();
+    MoveTo(pose);
 }
 
 void Rigidbody::SetRotation(const Quaternion& rotation) {
+    btTransform pose = ObjectPose();
+    pose.setRotation(ToBullet(glm::normalize(rotation)));
+    MoveTo(pose);
+}
+
+void Rigidbody::MoveTo(const btTransform& objectPose) {
     Transform& transform = GetTransform();
-    transform.SetRotation(rotation);
-    btTransform pose = m_body->getWorldTransform();
-    pose.setRotation(ToBullet(transform.Rotation()));
+    transform.SetPositionAndRotation(FromBullet(objectPose.getOrigin()),
+                                     FromBullet(objectPose.getRotation()));
+    const btTransform pose = BodyPose(objectPose);
     m_body->setWorldTransform(pose);
     if (!m_isKinematic) {
         m_body->setInterpolationWorldTransform(pose);
@@ -279,7 +280,8 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& center, float radi
     if (m_isKinematic || !(radius > 0.0f)) {
         return;
     }
-    const Vector3 position = Position();
+    const Vector3 position =
+        FromBullet(m_body->getWorldTransform().getOrigin()); // the centre of mass
     const float distance = glm::length(position - center);
     if (distance >= radius) {
         return;

@@ -2,9 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btTransform.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,6 +61,9 @@ public:
     void AddExplosionForce(float force, const Vector3& center, float radius,
                            float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
+    // Where Bullet keeps the body, in the object's space: the middle of its colliders' volume.
+    Vector3 CenterOfMass() const { return FromBullet(m_centerOfMass.getOrigin()); }
+
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
@@ -77,6 +82,12 @@ private:
     friend class PhysicsWorld;
     friend class ContactTracker;
 
+    // Bullet's pose of the body for a pose of its object, and back.
+    btTransform BodyPose(const btTransform& objectPose) const {
+        return objectPose * m_centerOfMass;
+    }
+    btTransform ObjectPose() const;
+    void MoveTo(const btTransform& objectPose);
     void ApplyMassProperties();
     void ApplyFactors();
     void ApplyGravity();
@@ -100,6 +111,8 @@ private:
     std::unique_ptr<btCompoundShape> m_compound;
     std::vector<Collider*> m_shapeColliders; // child index -> collider
     Vector3 m_preStepVelocity{0.0f};
+    // Bullet moves the body's centre of mass; the object sits at this offset from it.
+    btTransform m_centerOfMass = btTransform::getIdentity(); // in the object's frame
     float m_smallestHalfExtent = 0.5f;
     float m_dampingStep = 0.0f; // the step length the damping was converted for
     uint32_t m_syncedStamp = 0; // the transform's stamp when the body last wrote it
