@@ -11,6 +11,9 @@
 #include "game/match/ClockUI.h"
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
+#include "game/scene/LocalizedRanks.h"
+#include "scenes/TutorialEight.h"
+#include "util/SetLocalize.h"
 
 namespace Skater {
 namespace {
@@ -60,14 +63,15 @@ engine::Text* AddText(GameObject& object, const std::string& text, int size, con
     return label;
 }
 
+// A label whose text comes from the text table (`textId`); `fallback` shows until it loads.
+void Localize(GameObject& label, const char* textId) {
+    label.AddComponent<BaseSystem::SetLocalize>()->SetTextId(textId);
+}
+
 engine::VirtualJoystick* BuildJoystick(GameObject& canvas) {
+    // The stick covers the whole screen: a press anywhere places it (it makes its own base
+    // and handle images).
     GameObject* area = Stretched("Joystick", canvas);
-    // An invisible full-screen target: a press anywhere places the stick.
-    area->AddComponent<engine::Image>()->SetColor(Color::Clear());
-    GameObject* base = Element("Base", *area, {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f});
-    AddImage(*base, Color(1.0f, 1.0f, 1.0f, 0.35f), "circle");
-    GameObject* handle = Element("Handle", *area, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
-    AddImage(*handle, Color(1.0f, 1.0f, 1.0f, 0.85f), "circle");
     return area->AddComponent<engine::VirtualJoystick>();
 }
 
@@ -101,6 +105,7 @@ PlayerScoreUI* BuildScore(GameObject& canvas) {
     component->m_rankingText = rankText;
     component->m_crownImage = crownImage;
     component->m_rankingStrings = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th"};
+    panel->AddComponent<LocalizedRanks>();
     return component;
 }
 
@@ -119,12 +124,21 @@ ResultUI* BuildResult(GameObject& canvas) {
     return component;
 }
 
+// The hint shown until the first touch: a fingertip tracing a figure eight over the stick's
+// area, with a line of text under it.
 GameObject* BuildTutorialHint(GameObject& canvas) {
     GameObject* hint =
-        Element("TutorialEight", canvas, {0.5f, 0.0f}, {0.0f, 300.0f}, {600.0f, 300.0f});
-    GameObject* label = Element("Label", *hint, {0.5f, 0.0f}, {0.0f, 0.0f}, {600.0f, 80.0f});
-    AddText(*label, "Touch and slide to skate", 44, Color::White(),
+        Element("TutorialEight", canvas, {0.5f, 0.0f}, {0.0f, 260.0f}, {600.0f, 360.0f});
+    GameObject* path = Element("Path", *hint, {0.5f, 1.0f}, {0.0f, -20.0f}, {360.0f, 200.0f});
+    GameObject* finger = Element("Finger", *path, {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f});
+    AddImage(*finger, Color(1.0f, 1.0f, 1.0f, 0.9f), "circle");
+    GameObject* label = Element("Label", *hint, {0.5f, 0.0f}, {0.0f, 0.0f}, {600.0f, 120.0f});
+    AddText(*label, "Slide to skate,\nrelease to jump!", 44, Color::White(),
             engine::TextAnchor::MiddleCenter);
+    Localize(*label, "TUTORIAL_HINT");
+    auto* eight = hint->AddComponent<ProjectName::TutorialEight>(
+        finger->GetComponent<engine::RectTransform>());
+    eight->m_radius = 120.0f;
     return hint;
 }
 

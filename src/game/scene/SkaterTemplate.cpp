@@ -95,7 +95,9 @@ GameObject* BuildSkater(engine::Transform* parent) {
     // Body: rigid parts that follow their bones; the first material colours the suit.
     const SkaterLooks& looks = Looks();
     auto* body = root->AddComponent<engine::SkinnedMeshRenderer>();
-    body->SetMaterials({looks.player, looks.skin, looks.blade});
+    // A skater wears the rivals' suit until its controller gives it its own (the player's
+    // controller switches to the player's).
+    body->SetMaterials({looks.rival, looks.skin, looks.blade});
     body->AddPart(looks.hips, *hips, Offset({0.0f, 0.0f, 0.0f}));
     body->AddPart(looks.torso, *spine, Offset({0.0f, 0.2f, 0.0f}));
     body->AddPart(looks.head, *head, Offset({0.0f, 0.12f, 0.0f}), 1);
