@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +27,7 @@ using ProjectName::CommonDefines;
 constexpr const char* kControllerPath = "Animation/Skater/Skater.controller";
 // Friction multiplies with the ice's: together they leave the skater almost gliding.
 constexpr float kSkaterFriction = 0.2f;
+constexpr float kBladeRadius = 0.05f;
 
 struct SkaterLooks {
     std::shared_ptr<engine::Material> player =
@@ -113,13 +115,14 @@ GameObject* BuildSkater(engine::Transform* parent) {
         body->AddPart(looks.bladeMesh, *foot, Offset({0.0f, -0.05f, 0.04f}), 2);
     }
 
-    // Blades: small trigger volumes under the boots that touch the ice.
+    // Blades: small trigger spheres under the boots that just dip into the ice when the
+    // skater stands (a shallow overlap keeps the contact test cheap).
     for (GameObject* foot : {footL, footR}) {
         GameObject* blade =
-            Bone(foot == footL ? "Blade.L" : "Blade.R", *foot, {0.0f, -0.06f, 0.04f});
+            Bone(foot == footL ? "Blade.L" : "Blade.R", *foot, {0.0f, -0.02f, 0.04f});
         blade->SetLayer(CommonDefines::OBJ_LAYER_SKATER);
-        auto* trigger = blade->AddComponent<engine::BoxCollider>();
-        trigger->SetSize({0.04f, 0.08f, 0.3f});
+        auto* trigger = blade->AddComponent<engine::SphereCollider>();
+        trigger->SetRadius(kBladeRadius);
         trigger->SetTrigger(true);
     }
 
