@@ -1,6 +1,6 @@
-#include "EngineFixture.h"
-
 #include "engine/core/Routine.h"
+
+#include "EngineFixture.h"
 
 using engine::GameObject;
 using engine::Routine;
@@ -36,6 +36,11 @@ struct Runner : engine::Component {
     Routine CoOperation(engine::AsyncOperationPtr op) {
         co_await op;
         Note("op@" + std::to_string(engine::Time::FrameCount()));
+    }
+    engine::AsyncOperationPtr pending;
+    Routine CoPending() {
+        co_await pending;
+        Note("pending done");
     }
     void Update() override { Note("update"); }
 };
@@ -82,7 +87,8 @@ TEST_F(RoutineTest, WaitingForAnotherRoutineResumesWhenItEnds) {
     const Log routineLines = [&] {
         Log lines;
         for (const auto& l : log) {
-            if (l != "update") lines.push_back(l);
+            if (l != "update")
+                lines.push_back(l);
         }
         return lines;
     }();
@@ -95,10 +101,24 @@ TEST_F(RoutineTest, AsyncOperationWaitEndsWhenDone) {
     auto op = std::make_shared<engine::AsyncOperation>();
     runner->StartRoutine(runner->CoOperation(op));
     Frames(3);
-    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](auto& l) { return l.rfind("op@", 0) == 0; }));
+    EXPECT_TRUE(
+        std::none_of(log.begin(), log.end(), [](auto& l) { return l.rfind("op@", 0) == 0; }));
     op->isDone = true;
     Frames(1);
     EXPECT_EQ(log.back().rfind("op@", 0), 0u);
+}
+
+TEST_F(RoutineTest, AWaitedOperationStaysAliveWhenItsOwnerLetsGo) {
+    Runner* runner = MakeRunner();
+    runner->pending = std::make_shared<engine::AsyncOperation>();
+    std::weak_ptr<engine::AsyncOperation> watch = runner->pending;
+    runner->StartRoutine(runner->CoPending());
+    runner->pending.reset(); // the member it waits on is dropped while it waits
+    ASSERT_FALSE(watch.expired());
+    watch.lock()->isDone = true;
+    Frames(1);
+    EXPECT_EQ(log.back(), "pending done");
+    EXPECT_TRUE(watch.expired()) << "released once the routine ended";
 }
 
 TEST_F(RoutineTest, StopOneStopAllAndDestroyEndRoutines) {

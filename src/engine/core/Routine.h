@@ -53,7 +53,7 @@ public:
         RoutineWait kind;
         float seconds;
         RoutineHandle routine;
-        AsyncOperation* operation;
+        AsyncOperationPtr operation; // shared: the routine keeps the operation it waits for
         bool await_ready() const noexcept;
         void await_suspend(std::coroutine_handle<>) const noexcept;
         void await_resume() const noexcept {}
@@ -70,19 +70,19 @@ public:
         void unhandled_exception() noexcept { std::terminate(); }
 
         WaitAwaiter await_transform(NextFrame) {
-            return {*this, RoutineWait::Frame, 0.0f, {}, nullptr};
+            return {*this, RoutineWait::Frame, 0.0f, {}, {}};
         }
         WaitAwaiter await_transform(WaitForSeconds wait) {
-            return {*this, RoutineWait::Seconds, wait.seconds, {}, nullptr};
+            return {*this, RoutineWait::Seconds, wait.seconds, {}, {}};
         }
         WaitAwaiter await_transform(WaitForSecondsRealtime wait) {
-            return {*this, RoutineWait::RealSeconds, wait.seconds, {}, nullptr};
+            return {*this, RoutineWait::RealSeconds, wait.seconds, {}, {}};
         }
         WaitAwaiter await_transform(RoutineHandle other) {
-            return {*this, RoutineWait::Routine, 0.0f, other, nullptr};
+            return {*this, RoutineWait::Routine, 0.0f, other, {}};
         }
         WaitAwaiter await_transform(const AsyncOperationPtr& operation) {
-            return {*this, RoutineWait::Operation, 0.0f, {}, operation.get()};
+            return {*this, RoutineWait::Operation, 0.0f, {}, operation};
         }
     };
 

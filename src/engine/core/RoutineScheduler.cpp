@@ -78,7 +78,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 void RoutineScheduler::SetWait(uint32_t slot, RoutineWait kind, float seconds,
-                               RoutineHandle routine, AsyncOperation* operation) {
+                               RoutineHandle routine, const AsyncOperationPtr& operation) {
     Record& record = m_records[slot];
     record.wait = kind;
     record.readyFrame = m_clock.frameCount + 1;
@@ -127,6 +127,7 @@ void RoutineScheduler::Release(uint32_t slot) {
     record.stopRequested = false;
     record.waitedOn = false;
     record.wait = RoutineWait::None;
+    record.operation.reset();
     if (record.owner != nullptr) {
         --record.owner->m_routineCount;
         if (record.prevOfOwner != kNoSlot) {

@@ -30,7 +30,7 @@ public:
 
     // Called by the awaiters of a suspending routine.
     void SetWait(uint32_t slot, RoutineWait kind, float seconds, RoutineHandle routine,
-                 AsyncOperation* operation);
+                 const AsyncOperationPtr& operation);
 
 private:
     static constexpr uint32_t kNoSlot = UINT32_MAX;
@@ -49,7 +49,7 @@ private:
         uint64_t readyFrame = 0;
         double wakeTime = 0.0;
         RoutineHandle waitedRoutine;
-        AsyncOperation* operation = nullptr;
+        AsyncOperationPtr operation;
     };
 
     uint32_t AllocateSlot();
