@@ -23,8 +23,11 @@ TEST_F(CameraTest, StandsAtTheWorldOffsetAndLooksJustAboveTheSkater) {
     UntilWaitingForTouch();
     const engine::Vector3 p = Player()->GetTransform().Position();
     const engine::Vector3 camera = Follow()->GetTransform().Position();
-    ExpectNear(camera, {p.x, 6.2f, p.z - 7.8f}, 0.02f);
-    const engine::Vector3 gaze = p + engine::Vector3(0.0f, 0.5f, 0.0f);
+    const engine::Vector3 offset = Follow()->m_positionWorldOffset;
+    ExpectNear(camera, {p.x + offset.x, offset.y, p.z + offset.z}, 0.02f);
+    EXPECT_GT(offset.y, 0.0f) << "the camera looks down on the rink";
+    const engine::Vector3 gaze =
+        Player()->GetTransform().TransformPoint(Follow()->m_lookatLocalOffset);
     const engine::Vector3 forward = Follow()->GetTransform().Forward();
     ExpectNear(forward, glm::normalize(gaze - camera), 0.01f);
 }

@@ -1,6 +1,7 @@
 #include "DemoScene.h"
 #include "engine/EngineFixture.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/FrameRenderer.h"
 
@@ -122,6 +123,41 @@ TEST_F(RenderSmoke, DrawsTheRinkWithLitSkatersShadowsAndWritesAPng) {
     png.read(signature, 4);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(file);
+}
+
+// With an atmosphere the camera draws a sky shading from the horizon down to the depths in
+// place of its background, at the cost of one draw call, and leaves near surfaces unfogged.
+TEST_F(RenderSmoke, AnAtmosphereShadesTheSkyBelowTheHorizon) {
+    GlContext gl(kWidth, kHeight);
+    if (!gl.Ok()) {
+        GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
+    }
+    engine::Platform::Instance().SetScreenSize(kWidth, kHeight);
+    demo::BuildRink();
+    Frames(1);
+    engine::gl::FrameRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    const int plainCalls = renderer.Render(kWidth, kHeight).drawCalls;
+
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    engine::Atmosphere atmosphere;
+    atmosphere.enabled = true;
+    atmosphere.horizon = engine::Color::FromBytes(240, 240, 240);
+    atmosphere.nadir = engine::Color::FromBytes(0, 0, 200);
+    camera->SetAtmosphere(atmosphere);
+    EXPECT_EQ(renderer.Render(kWidth, kHeight).drawCalls, plainCalls + 1);
+    const std::vector<unsigned char> pixels = engine::gl::ReadPixels(kWidth, kHeight);
+
+    // The top corner looks about 24 degrees below the horizon: between its colour and the
+    // nadir's, nearer the horizon's.
+    const Rgb sky = At(pixels, {2, static_cast<float>(kHeight - 2), 0});
+    EXPECT_GT(sky.r, 20) << sky.r << "," << sky.g << "," << sky.b;
+    EXPECT_LT(sky.r, 230);
+    EXPECT_GT(sky.b, 200);
+    const Rgb open = At(pixels, camera->WorldToScreenPoint({6.0f, 0.0f, 6.0f}));
+    EXPECT_GT(open.r + open.g + open.b, 450) << "near ice stays clear of the fog";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ray.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -31,6 +32,9 @@ public:
     void SetClipPlanes(float nearPlane, float farPlane);
     const Color& BackgroundColor() const { return m_background; }
     void SetBackgroundColor(const Color& color) { m_background = color; }
+    // A sky gradient and fog drawn instead of the plain background when enabled.
+    const Atmosphere& GetAtmosphere() const { return m_atmosphere; }
+    void SetAtmosphere(const Atmosphere& atmosphere) { m_atmosphere = atmosphere; }
     // Cameras draw in ascending depth; a later one draws over an earlier one.
     float Depth() const { return m_depth; }
     void SetDepth(float depth) { m_depth = depth; }
@@ -63,6 +67,7 @@ private:
     float m_far = 1000.0f;
     float m_depth = 0.0f;
     Color m_background = Color::FromBytes(24, 30, 52);
+    Atmosphere m_atmosphere;
     int m_targetWidth = 0;
     int m_targetHeight = 0;
     bool m_main = false;

@@ -16,19 +16,41 @@ namespace {
 using engine::GameObject;
 
 constexpr float kDefaultRinkRadius = 26.0f;
+// High and well back, looking down steeply: a rival between the camera and the player
+// passes below the player on screen instead of covering them.
+constexpr engine::Vector3 kCameraOffset{0.0f, 10.5f, -10.0f};
+constexpr engine::Vector3 kCameraLookAt{0.0f, 0.8f, 0.0f};
+
+// A bright day above and a deep blue drop below the rink, which fades into it.
+engine::Atmosphere MatchAtmosphere() {
+    engine::Atmosphere atmosphere;
+    atmosphere.enabled = true;
+    atmosphere.zenith = engine::Color::FromBytes(96, 170, 255);
+    atmosphere.horizon = engine::Color::FromBytes(226, 242, 255);
+    atmosphere.nadir = engine::Color::FromBytes(38, 72, 190);
+    atmosphere.fogStart = 30.0f;
+    atmosphere.fogEnd = 120.0f;
+    atmosphere.fogTop = -0.2f;
+    atmosphere.fogBottom = -6.0f;
+    return atmosphere;
+}
 
 GameCamera* BuildCamera(const Tuning& tuning) {
     GameObject* object = GameObject::Create("Main Camera");
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetMainCamera(true);
-    float fieldOfView = 55.0f;
+    float fieldOfView = 50.0f;
     tuning.Read("fieldOfView", fieldOfView);
     camera->SetFieldOfView(fieldOfView);
     camera->SetClipPlanes(0.3f, 300.0f);
-    camera->SetBackgroundColor(engine::Color::FromBytes(14, 18, 44));
+    const engine::Atmosphere atmosphere = MatchAtmosphere();
+    camera->SetBackgroundColor(atmosphere.nadir);
+    camera->SetAtmosphere(atmosphere);
     auto* follow = object->AddComponent<GameCamera>();
-    follow->GetTransform().SetPositionAndRotation({0.0f, 6.2f, -7.8f},
-                                                  engine::LookRotation({0.0f, -5.7f, 7.8f}));
+    follow->m_positionWorldOffset = kCameraOffset;
+    follow->m_lookatLocalOffset = kCameraLookAt;
+    follow->GetTransform().SetPositionAndRotation(
+        kCameraOffset, engine::LookRotation(kCameraLookAt - kCameraOffset));
     return follow;
 }
 
@@ -36,7 +58,9 @@ void BuildLight() {
     GameObject* object = GameObject::Create("Directional Light");
     object->GetTransform().SetRotation(engine::Euler({55.0f, -35.0f, 0.0f}));
     auto* light = object->AddComponent<engine::Light>();
-    light->SetIntensity(1.05f);
+    light->SetColor(engine::Color::FromBytes(255, 246, 232));
+    light->SetIntensity(1.1f);
+    light->SetShadowStrength(0.5f);
 }
 
 } // namespace

@@ -20,12 +20,32 @@ constexpr float kGroundThickness = 1.0f;
 constexpr float kAbyssDepth = 6.0f; // how far below the ice a falling skater is caught
 constexpr float kIceFriction = 0.05f;
 
-void AddMesh(GameObject& object, std::shared_ptr<engine::Mesh> mesh, const engine::Color& color,
-             bool receiveShadows = true) {
+engine::MeshRenderer* AddMesh(GameObject& object, std::shared_ptr<engine::Mesh> mesh,
+                              std::shared_ptr<engine::Material> material) {
     auto* renderer = object.AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(std::move(mesh));
-    renderer->SetMaterial(engine::Material::Create(object.Name(), color));
-    renderer->SetReceiveShadows(receiveShadows);
+    renderer->SetMaterial(std::move(material));
+    return renderer;
+}
+
+std::shared_ptr<engine::Material> Surface(const char* name, const engine::Color& color,
+                                          float smoothness) {
+    auto material = engine::Material::Create(name, color);
+    material->SetSmoothness(smoothness);
+    return material;
+}
+
+// Painted circles under the ice: they give the flat disc scale and depth. All share one mesh
+// and material, so they cost one draw call together.
+void BuildMarkings(GameObject& rink, float radius) {
+    static const auto ring = engine::Mesh::Ring(0.985f, 1.0f, 96);
+    const auto paint = Surface("Marking", engine::Color::FromBytes(92, 150, 222), 0.7f);
+    for (const float fraction : {0.18f, 0.5f, 0.86f}) {
+        GameObject* marking = GameObject::Create("Marking", &rink.GetTransform());
+        marking->GetTransform().SetLocalPosition({0.0f, 0.004f, 0.0f});
+        marking->GetTransform().SetLocalScale(Vector3(radius * fraction, 1.0f, radius * fraction));
+        AddMesh(*marking, ring, paint)->SetCastShadows(false);
+    }
 }
 
 // One static cylinder on the ground layer under the ice: its top is the rink's surface and
@@ -45,18 +65,25 @@ void BuildGround(GameObject& rink, float radius) {
 GameObject* BuildRink(float radius) {
     GameObject* rink = GameObject::Create("SkatingRink");
     rink->SetLayer(CommonDefines::OBJ_LAYER_GROUND);
-    AddMesh(*rink, engine::Mesh::Disc(radius, 96), engine::Color::FromBytes(214, 238, 252));
+    AddMesh(*rink, engine::Mesh::Disc(radius, 96),
+            Surface("SkatingRink", engine::Color::FromBytes(128, 184, 232), 0.8f))
+        ->SetCastShadows(false);
     rink->AddComponent<SkatingRink>();
+    BuildMarkings(*rink, radius);
 
     GameObject* rim = GameObject::Create("Rim", &rink->GetTransform());
     rim->GetTransform().SetLocalPosition({0.0f, 0.01f, 0.0f});
-    AddMesh(*rim, engine::Mesh::Ring(radius - 0.35f, radius, 96),
-            engine::Color::FromBytes(70, 120, 220));
+    AddMesh(*rim, engine::Mesh::Ring(radius - 0.45f, radius, 96),
+            Surface("Rim", engine::Color::FromBytes(255, 96, 150), 0.5f))
+        ->SetCastShadows(false);
 
+    // The ice's thickness, whose sides fade into the drop below.
     GameObject* block = GameObject::Create("IceBlock", &rink->GetTransform());
-    block->GetTransform().SetLocalPosition({0.0f, -1.5f, 0.0f});
-    AddMesh(*block, engine::Mesh::Cylinder(radius, 3.0f, 96),
-            engine::Color::FromBytes(120, 170, 230), false);
+    block->GetTransform().SetLocalPosition({0.0f, -1.52f, 0.0f}); // its top just under the ice
+    auto* sides = AddMesh(*block, engine::Mesh::Cylinder(radius, 3.0f, 96),
+                          Surface("IceBlock", engine::Color::FromBytes(110, 190, 245), 0.6f));
+    sides->SetReceiveShadows(false);
+    sides->SetCastShadows(false);
 
     BuildGround(*rink, radius);
 

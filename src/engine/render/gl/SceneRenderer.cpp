@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/gl/SceneShaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,92 +15,6 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vLight;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-    vLight = uLightViewProj * world;
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vLight;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uSmoothness;
-uniform int uUnlit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
-uniform float uShadowDistance;
-uniform float uShadowStrength;
-uniform int uReceiveShadows;
-out vec4 fragColor;
-
-float ShadowLight() {
-    if (uShadows == 0 || uReceiveShadows == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float dist = length(vWorld - uCameraPos);
-    float fade = clamp((uShadowDistance - dist) / (uShadowDistance * 0.1 + 0.001), 0.0, 1.0);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
-    return mix(1.0, lit * 0.25, fade);
-}
-
-void main() {
-    vec3 base = uColor.rgb;
-    if (uUnlit != 0) {
-        fragColor = vec4(base + uEmission, uColor.a);
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 l = -uLightDir;
-    vec3 v = normalize(uCameraPos - vWorld);
-    float ndl = max(dot(n, l), 0.0);
-    float shadow = 1.0 - uShadowStrength * (1.0 - ShadowLight());
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness
-                 * step(0.0, ndl) * shadow;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35;
-    vec3 color = base * (ambient + uLightColor * ndl * shadow) + uLightColor * spec
-                 + base * rim + uEmission;
-    fragColor = vec4(color, uColor.a);
-}
-)";
-
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 aModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
-)";
-
-constexpr const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
 Vector3 ToVector(const Color& c, float scale = 1.0f) {
     return Vector3(c.r, c.g, c.b) * scale;
 }
@@ -107,6 +22,9 @@ Vector3 ToVector(const Color& c, float scale = 1.0f) {
 } // namespace
 
 SceneRenderer::~SceneRenderer() {
+    if (m_skyVao != 0) {
+        glDeleteVertexArrays(1, &m_skyVao);
+    }
     if (m_instanceBuffer != 0) {
         glDeleteBuffers(1, &m_instanceBuffer);
     }
@@ -117,10 +35,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!m_litProgram.Build(kLitVertex, kLitFragment, error) ||
-        !m_depthProgram.Build(kDepthVertex, kDepthFragment, error)) {
+    if (!m_litProgram.Build(LitVertexShader(), LitFragmentShader(), error) ||
+        !m_depthProgram.Build(DepthVertexShader(), DepthFragmentShader(), error) ||
+        !m_skyProgram.Build(SkyVertexShader(), SkyFragmentShader(), error)) {
         return false;
     }
+    glGenVertexArrays(1, &m_skyVao);
     glGenBuffers(1, &m_instanceBuffer);
     glGenTextures(1, &m_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
@@ -285,6 +205,30 @@ void SceneRenderer::DrawShadowPass(const Matrix4& lightViewProj, RenderStats& st
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void SceneRenderer::SetAtmosphere(const GlProgram& program, const Atmosphere& atmosphere) {
+    SetUniform(program.Uniform("uAtmosphere"), atmosphere.enabled ? 1 : 0);
+    SetUniform(program.Uniform("uZenith"), ToVector(atmosphere.zenith));
+    SetUniform(program.Uniform("uHorizon"), ToVector(atmosphere.horizon));
+    SetUniform(program.Uniform("uNadir"), ToVector(atmosphere.nadir));
+    SetUniform(program.Uniform("uFog"), Vector4(atmosphere.fogStart, atmosphere.fogEnd,
+                                                atmosphere.fogTop, atmosphere.fogBottom));
+}
+
+void SceneRenderer::DrawSky(const Camera& camera, const Matrix4& viewProj, RenderStats& stats) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    m_skyProgram.Use();
+    SetAtmosphere(m_skyProgram, camera.GetAtmosphere());
+    SetUniform(m_skyProgram.Uniform("uInvViewProj"), glm::inverse(viewProj));
+    SetUniform(m_skyProgram.Uniform("uCameraPos"), camera.GetTransform().Position());
+    glBindVertexArray(m_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const Matrix4& viewProj,
                                 const Matrix4& lightViewProj, bool shadows, RenderStats& stats) {
     const Light* light = Light::Main();
@@ -303,6 +247,7 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
     SetUniform(m_litProgram.Uniform("uShadowStrength"),
                light != nullptr ? light->ShadowStrength() : 0.0f);
     SetUniform(m_litProgram.Uniform("uShadowMap"), 0);
+    SetAtmosphere(m_litProgram, camera.GetAtmosphere());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     const GLint colorLocation = m_litProgram.Uniform("uColor");
@@ -433,6 +378,9 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     glDisable(GL_BLEND);
 
     const Matrix4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    if (camera.GetAtmosphere().enabled) {
+        DrawSky(camera, viewProj, stats);
+    }
     DrawLitPass(world, camera, viewProj, lightViewProj, shadows, stats);
 
     glEnable(GL_BLEND);

@@ -20,8 +20,8 @@
 namespace engine::gl {
 
 // Draws the 3D scene of the render world through one camera: a shadow map from the main
-// light limited by the shadow distance, lit meshes instanced per mesh and material, then
-// ribbons and camera-facing text.
+// light limited by the shadow distance, the camera's sky when it has one, lit and fogged
+// meshes instanced per mesh and material, then ribbons and camera-facing text.
 class SceneRenderer {
 public:
     static constexpr int kShadowMapSize = 2048;
@@ -48,6 +48,9 @@ private:
                      const Matrix4& model, bool castShadows);
     Matrix4 ShadowMatrix(const Camera& camera, const Vector3& lightDirection, float distance) const;
     void DrawShadowPass(const Matrix4& lightViewProj, RenderStats& stats);
+    static void SetAtmosphere(const GlProgram& program, const Atmosphere& atmosphere);
+    // The sky gradient behind everything (one full-screen triangle).
+    void DrawSky(const Camera& camera, const Matrix4& viewProj, RenderStats& stats);
     void DrawLitPass(RenderWorld& world, const Camera& camera, const Matrix4& viewProj,
                      const Matrix4& lightViewProj, bool shadows, RenderStats& stats);
     // Uploads the models of a batch and points the mesh's instance attributes at them.
@@ -57,6 +60,8 @@ private:
 
     GlProgram m_litProgram;
     GlProgram m_depthProgram;
+    GlProgram m_skyProgram;
+    GLuint m_skyVao = 0;
     GlMeshCache m_meshes;
     GLuint m_instanceBuffer = 0;
     size_t m_instanceCapacity = 0;
