@@ -91,14 +91,17 @@ ClockUI* BuildClock(GameObject& canvas) {
 
 PlayerScoreUI* BuildScore(GameObject& canvas) {
     GameObject* panel =
-        Element("PlayerScore", canvas, {1.0f, 1.0f}, {-28.0f, -28.0f}, {330.0f, 150.0f});
-    GameObject* rank = Element("Rank", *panel, {1.0f, 1.0f}, {0.0f, 0.0f}, {330.0f, 60.0f});
-    engine::Text* rankText =
-        AddText(*rank, "Score", 40, Color::White(), engine::TextAnchor::MiddleRight);
-    GameObject* crown = Element("CrownIcon", *panel, {0.0f, 1.0f}, {0.0f, 0.0f}, {64.0f, 56.0f});
-    engine::Image* crownImage = AddImage(*crown, Color::FromBytes(255, 205, 40), "crown");
-    GameObject* score = Element("Score", *panel, {1.0f, 0.0f}, {0.0f, 0.0f}, {330.0f, 84.0f});
-    engine::Text* scoreText = AddText(*score, "0.00", 64, Color::FromBytes(255, 240, 120),
+        Element("PlayerScore", canvas, {1.0f, 1.0f}, {-24.0f, -24.0f}, {340.0f, 170.0f});
+    AddImage(*panel, Color(0.06f, 0.1f, 0.32f, 0.45f));
+    GameObject* rank = Element("Rank", *panel, {1.0f, 1.0f}, {-18.0f, -6.0f}, {300.0f, 70.0f});
+    engine::Text* rankText = AddText(*rank, "Score", 52, Color::FromBytes(235, 246, 255),
+                                     engine::TextAnchor::MiddleRight);
+    // Left of the rank ("1st"), which is right-aligned.
+    GameObject* crown =
+        Element("CrownIcon", *panel, {1.0f, 1.0f}, {-130.0f, -10.0f}, {72.0f, 60.0f});
+    engine::Image* crownImage = AddImage(*crown, Color::FromBytes(255, 200, 30), "crown");
+    GameObject* score = Element("Score", *panel, {1.0f, 0.0f}, {-18.0f, 4.0f}, {320.0f, 96.0f});
+    engine::Text* scoreText = AddText(*score, "0.00", 76, Color::FromBytes(255, 224, 80),
                                       engine::TextAnchor::MiddleRight);
     auto* component = panel->AddComponent<PlayerScoreUI>();
     component->m_scoreText = scoreText;

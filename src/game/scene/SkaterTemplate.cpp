@@ -29,21 +29,37 @@ constexpr const char* kControllerPath = "Animation/Skater/Skater.controller";
 constexpr float kSkaterFriction = 0.2f;
 constexpr float kBladeRadius = 0.05f;
 
+// A chunky, round skater: big head under a bobble hat, a flared skirt, thick sleeves and
+// tights. Parts of one mesh and material draw together, so every skater costs the same few
+// draw calls.
 struct SkaterLooks {
+    static std::shared_ptr<engine::Material> Surface(const char* name, engine::Color color,
+                                                     float smoothness = 0.2f) {
+        auto material = engine::Material::Create(name, color);
+        material->SetSmoothness(smoothness);
+        return material;
+    }
+
     std::shared_ptr<engine::Material> player =
-        engine::Material::Create("SkaterPlayer", engine::Color::FromBytes(255, 92, 120));
+        Surface("SkaterPlayer", engine::Color::FromBytes(255, 92, 120), 0.35f);
     std::shared_ptr<engine::Material> rival =
-        engine::Material::Create("SkaterRival", engine::Color::FromBytes(70, 150, 255));
+        Surface("SkaterRival", engine::Color::FromBytes(70, 150, 255), 0.35f);
     std::shared_ptr<engine::Material> skin =
-        engine::Material::Create("Skin", engine::Color::FromBytes(255, 214, 180));
+        Surface("Skin", engine::Color::FromBytes(255, 214, 180), 0.1f);
     std::shared_ptr<engine::Material> blade =
-        engine::Material::Create("Blade", engine::Color::FromBytes(225, 235, 245));
-    std::shared_ptr<engine::Mesh> torso = engine::Mesh::Capsule(0.17f, 0.5f, 10, 4);
-    std::shared_ptr<engine::Mesh> head = engine::Mesh::Sphere(0.14f, 12, 6);
-    std::shared_ptr<engine::Mesh> limb = engine::Mesh::Capsule(0.055f, 0.42f, 8, 3);
-    std::shared_ptr<engine::Mesh> hips = engine::Mesh::Box({0.3f, 0.16f, 0.2f});
-    std::shared_ptr<engine::Mesh> boot = engine::Mesh::Box({0.1f, 0.1f, 0.22f});
-    std::shared_ptr<engine::Mesh> bladeMesh = engine::Mesh::Box({0.02f, 0.04f, 0.3f});
+        Surface("Blade", engine::Color::FromBytes(235, 240, 248), 0.7f);
+    std::shared_ptr<engine::Material> hair =
+        Surface("Hair", engine::Color::FromBytes(92, 58, 44), 0.3f);
+    std::shared_ptr<engine::Material> dark =
+        Surface("Tights", engine::Color::FromBytes(44, 44, 72), 0.4f);
+    std::shared_ptr<engine::Mesh> torso = engine::Mesh::Capsule(0.24f, 0.62f, 12, 4);
+    std::shared_ptr<engine::Mesh> skirt = engine::Mesh::Cone(0.36f, 0.44f, 12);
+    std::shared_ptr<engine::Mesh> head = engine::Mesh::Sphere(0.25f, 14, 8);
+    std::shared_ptr<engine::Mesh> bead = engine::Mesh::Sphere(0.035f, 8, 4);
+    std::shared_ptr<engine::Mesh> sleeve = engine::Mesh::Capsule(0.075f, 0.4f, 8, 3);
+    std::shared_ptr<engine::Mesh> leg = engine::Mesh::Capsule(0.08f, 0.46f, 8, 3);
+    std::shared_ptr<engine::Mesh> boot = engine::Mesh::Box({0.15f, 0.16f, 0.27f});
+    std::shared_ptr<engine::Mesh> bladeMesh = engine::Mesh::Box({0.025f, 0.05f, 0.34f});
 };
 
 const SkaterLooks& Looks() {
@@ -57,9 +73,13 @@ GameObject* Bone(const char* name, GameObject& parent, const Vector3& localPosit
     return bone;
 }
 
-engine::Matrix4 Offset(const Vector3& position) {
-    return glm::translate(engine::Matrix4(1.0f), position);
+engine::Matrix4 Offset(const Vector3& position, const Vector3& scale = Vector3(1.0f)) {
+    return glm::scale(glm::translate(engine::Matrix4(1.0f), position), scale);
 }
+
+// Material slots of the body renderer; the suit comes first so that the controllers' material
+// switch recolours it.
+enum Slot { kSuit, kSkin, kBlade, kHair, kDark };
 
 GameObject* BuildSkater(engine::Transform* parent) {
     const Tuning tuning = Tuning::Load("Skater");
@@ -99,20 +119,29 @@ GameObject* BuildSkater(engine::Transform* parent) {
     auto* body = root->AddComponent<engine::SkinnedMeshRenderer>();
     // A skater wears the rivals' suit until its controller gives it its own (the player's
     // controller switches to the player's).
-    body->SetMaterials({looks.rival, looks.skin, looks.blade});
-    body->AddPart(looks.hips, *hips, Offset({0.0f, 0.0f, 0.0f}));
-    body->AddPart(looks.torso, *spine, Offset({0.0f, 0.2f, 0.0f}));
-    body->AddPart(looks.head, *head, Offset({0.0f, 0.12f, 0.0f}), 1);
+    body->SetMaterials({looks.rival, looks.skin, looks.blade, looks.hair, looks.dark});
+    body->AddPart(looks.skirt, *hips, Offset({0.0f, -0.2f, 0.0f}), kSuit);
+    body->AddPart(looks.torso, *spine, Offset({0.0f, 0.2f, 0.0f}, {1.0f, 1.0f, 0.85f}), kSuit);
+    body->AddPart(looks.head, *head, Offset({0.0f, 0.17f, 0.0f}), kSkin);
+    body->AddPart(looks.head, *head, Offset({0.0f, 0.2f, -0.05f}, Vector3(1.05f)), kHair);
+    body->AddPart(looks.head, *head, Offset({0.0f, 0.28f, -0.02f}, {1.1f, 0.7f, 1.1f}), kSuit);
+    body->AddPart(looks.bead, *head, Offset({0.0f, 0.47f, -0.02f}, Vector3(2.2f)), kBlade);
+    for (const float side : {-1.0f, 1.0f}) {
+        body->AddPart(looks.bead, *head, Offset({side * 0.085f, 0.2f, 0.225f}, {1.0f, 1.4f, 1.0f}),
+                      kDark);
+    }
     for (GameObject* limb : {armL, foreArmL, armR, foreArmR}) {
-        body->AddPart(looks.limb, *limb, Offset({0.0f, -0.14f, 0.0f}),
-                      limb == foreArmL || limb == foreArmR ? 1 : 0);
+        body->AddPart(looks.sleeve, *limb, Offset({0.0f, -0.14f, 0.0f}), kSuit);
+    }
+    for (GameObject* hand : {foreArmL, foreArmR}) {
+        body->AddPart(looks.bead, *hand, Offset({0.0f, -0.34f, 0.0f}, Vector3(2.2f)), kSkin);
     }
     for (GameObject* limb : {legL, shinL, legR, shinR}) {
-        body->AddPart(looks.limb, *limb, Offset({0.0f, -0.21f, 0.0f}));
+        body->AddPart(looks.leg, *limb, Offset({0.0f, -0.21f, 0.0f}), kDark);
     }
     for (GameObject* foot : {footL, footR}) {
-        body->AddPart(looks.boot, *foot, Offset({0.0f, 0.02f, 0.04f}));
-        body->AddPart(looks.bladeMesh, *foot, Offset({0.0f, -0.05f, 0.04f}), 2);
+        body->AddPart(looks.boot, *foot, Offset({0.0f, 0.04f, 0.04f}), kBlade);
+        body->AddPart(looks.bladeMesh, *foot, Offset({0.0f, -0.06f, 0.04f}), kBlade);
     }
 
     // Blades: small trigger spheres under the boots that just dip into the ice when the

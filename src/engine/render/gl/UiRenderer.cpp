@@ -51,7 +51,41 @@ Vector2 Outline(const Rect& r, float angle, bool round) {
     return c + d * std::min(sx, sy);
 }
 
+// A crown in the rectangle: a band with three spikes, a bead on each tip.
+void AddCrown(GeometryBatch& batch, const Rect& r, uint32_t color) {
+    auto at = [&](float x, float y) {
+        return GeometryBatch::Vertex{
+            {r.x + r.width * x, r.y + r.height * y, 0}, {-1.0f, -1.0f}, color, 0};
+    };
+    constexpr float kBand = 0.42f;
+    batch.AddQuad(at(0.08f, 0.0f), at(0.92f, 0.0f), at(0.96f, kBand), at(0.04f, kBand));
+    batch.AddTriangle(at(0.04f, kBand), at(0.4f, kBand), at(0.06f, 0.84f));
+    batch.AddTriangle(at(0.28f, kBand), at(0.72f, kBand), at(0.5f, 0.9f));
+    batch.AddTriangle(at(0.6f, kBand), at(0.96f, kBand), at(0.94f, 0.84f));
+    const float bead = std::min(r.width, r.height) * 0.09f;
+    for (const Vector2 tip : {Vector2{0.06f, 0.84f}, Vector2{0.5f, 0.9f}, Vector2{0.94f, 0.84f}}) {
+        const Vector2 c{r.x + r.width * tip.x, r.y + r.height * tip.y};
+        const GeometryBatch::Vertex centre{{c.x, c.y, 0}, {-1.0f, -1.0f}, color, 0};
+        constexpr int kSteps = 12;
+        for (int i = 0; i < kSteps; ++i) {
+            const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+            const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSteps;
+            batch.AddTriangle(
+                centre,
+                {{c.x + bead * std::cos(a0), c.y + bead * std::sin(a0), 0}, {-1, -1}, color, 0},
+                {{c.x + bead * std::cos(a1), c.y + bead * std::sin(a1), 0}, {-1, -1}, color, 0});
+        }
+    }
+}
+
 } // namespace
+
+bool IsCrownSprite(const std::string& spriteName) {
+    std::string name = spriteName;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return name.find("crown") != std::string::npos;
+}
 
 bool IsRoundSprite(const std::string& spriteName) {
     std::string name = spriteName;
@@ -83,7 +117,7 @@ void UiRenderer::AddGraphic(const Graphic& graphic) {
             static_cast<float>(text->FontSize()) * graphic.GetRectTransform().WorldScale().y;
         const Vector2 origin{r.x + r.width * px, r.y + r.height * py};
         const uint32_t packed = GeometryBatch::Pack(color);
-        const uint32_t outline = GeometryBatch::Pack(Color(0.05f, 0.05f, 0.12f, 0.6f * color.a));
+        const uint32_t outline = GeometryBatch::Pack(Color(0.04f, 0.05f, 0.16f, 0.85f * color.a));
         for (const GlyphQuad& q : m_glyphs) {
             const Vector2 a = origin + q.min * size;
             const Vector2 b = origin + q.max * size;
@@ -102,6 +136,10 @@ void UiRenderer::AddGraphic(const Graphic& graphic) {
         return;
     }
     const uint32_t packed = GeometryBatch::Pack(color);
+    if (image != nullptr && !filled && IsCrownSprite(image->SpriteName())) {
+        AddCrown(m_batch, r, packed);
+        return;
+    }
     const Vector2 solid{-1.0f, -1.0f};
     auto vertex = [&](Vector2 p) { return GeometryBatch::Vertex{{p.x, p.y, 0}, solid, packed, 0}; };
     const Image::FillMethod method = filled ? image->GetFillMethod() : Image::FillMethod::Radial360;

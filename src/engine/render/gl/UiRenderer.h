@@ -14,9 +14,9 @@ class Graphic;
 namespace engine::gl {
 
 // Draws the enabled overlay canvases over the scene in their drawing order (the system
-// canvas with the fade last): images as rectangles, or as discs when their sprite is round,
-// with horizontal, vertical and radial fills; text labels in the game's font. One draw call
-// per frame for all of it.
+// canvas with the fade last): images as rectangles, as discs when their sprite is round (with
+// horizontal, vertical and radial fills) or as a crown; text labels in the game's font. One
+// draw call per frame for all of it.
 class UiRenderer {
 public:
     UiRenderer(FontAtlas& font, GeometryBatch& batch) : m_font(font), m_batch(batch) {}
@@ -29,6 +29,9 @@ private:
     GeometryBatch& m_batch;
     std::vector<GlyphQuad> m_glyphs;
 };
+
+// True for sprite names drawn as a crown (the leader's icon).
+bool IsCrownSprite(const std::string& spriteName);
 
 // True for sprite names the game draws as a disc (joystick parts, the clock, dots).
 bool IsRoundSprite(const std::string& spriteName);
