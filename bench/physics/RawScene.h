@@ -1,0 +1,44 @@
+#pragma once
+
+#include "BenchScene.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+// The same scene written directly against Bullet, doing what the layer's defaults make Bullet
+// do: direct shapes, the same CCD, sleeping, friction, damping and joint frames.
+class RawScene {
+public:
+    explicit RawScene(const SceneShape& shape);
+    ~RawScene();
+    RawScene(const RawScene&) = delete;
+    RawScene& operator=(const RawScene&) = delete;
+
+    void Drive(long step);
+    void Step() { m_world.stepSimulation(kStep, 0, kStep); }
+    btDiscreteDynamicsWorld& World() { return m_world; }
+
+private:
+    btRigidBody* Body(btCollisionShape* shape, float mass, const btVector3& at);
+    template <class T, class... Args> T* Shape(Args&&... args) {
+        auto shape = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = shape.get();
+        m_shapes.push_back(std::move(shape));
+        return raw;
+    }
+
+    btDefaultCollisionConfiguration m_configuration;
+    btCollisionDispatcher m_dispatcher{&m_configuration};
+    btDbvtBroadphase m_broadphase;
+    btSequentialImpulseConstraintSolver m_solver;
+    btDiscreteDynamicsWorld m_world{&m_dispatcher, &m_broadphase, &m_solver, &m_configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> m_shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> m_objects;
+    std::vector<std::unique_ptr<btTypedConstraint>> m_constraints;
+    std::vector<btRigidBody*> m_skaters;
+};
+
+} // namespace bench
