@@ -273,10 +273,16 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body.m_centerOfMass.setIdentity();
     if (!body.m_shapeColliders.empty()) {
         const Collider& first = *body.m_shapeColliders.front();
-        const bool direct = body.m_shapeColliders.size() == 1 &&
-                            &first.GetGameObject() == &body.GetGameObject() &&
-                            first.ShapeCenter() == Vector3(0.0f);
+        // A lone collider on the body's own object turns with it and holds the centre of mass
+        // at its own centre: Bullet can use its shape as it is, without a compound around it.
+        // Offset colliders of bodies inside a hierarchy keep the compound, whose contact
+        // handling the settling of jointed chains (rag dolls under a skater) was tuned with.
+        const bool direct =
+            body.m_shapeColliders.size() == 1 && &first.GetGameObject() == &body.GetGameObject() &&
+            (first.ShapeCenter() == Vector3(0.0f) || body.GetTransform().Parent() == nullptr);
         if (direct) {
+            const btTransform objectInverse = PoseOf(body.GetTransform()).inverse();
+            body.m_centerOfMass.setOrigin((objectInverse * ColliderPose(first)).getOrigin());
             shape = first.m_shape.get();
         } else {
             const btTransform objectPose = PoseOf(body.GetTransform());
