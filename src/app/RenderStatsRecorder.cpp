@@ -7,10 +7,46 @@
 
 namespace app {
 
-void RenderStatsRecorder::AddFrame(const engine::RenderStats& stats, double cpuMilliseconds) {
-    m_drawCalls.push_back(stats.drawCalls);
-    m_frameMs.push_back(cpuMilliseconds);
-    m_triangles = std::max(m_triangles, stats.triangles);
+void RenderStatsRecorder::Series::Add(const engine::RenderStats& stats, double ms) {
+    drawCalls.push_back(stats.drawCalls);
+    frameMs.push_back(ms);
+    triangles = std::max(triangles, stats.triangles);
+}
+
+std::string RenderStatsRecorder::Series::Report(const char* indent) const {
+    if (drawCalls.empty()) {
+        return {};
+    }
+    const double avgCalls = std::accumulate(drawCalls.begin(), drawCalls.end(), 0.0) /
+                            static_cast<double>(drawCalls.size());
+    const int maxCalls = *std::max_element(drawCalls.begin(), drawCalls.end());
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const double avgMs =
+        std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    const double p95 = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "%sframes drawn: %zu\n%sdraw calls per frame: %.1f average, %d at most\n"
+                  "%striangles per frame: %lld at most\n"
+                  "%sframe time (render + present): %.2f ms average, %.2f ms 95th percentile\n",
+                  indent, drawCalls.size(), indent, avgCalls, maxCalls, indent,
+                  static_cast<long long>(triangles), indent, avgMs, p95);
+    return line;
+}
+
+void RenderStatsRecorder::AddFrame(const engine::RenderStats& stats, double cpuMilliseconds,
+                                   const std::string& scene) {
+    m_all.Add(stats, cpuMilliseconds);
+    if (scene.empty()) {
+        return;
+    }
+    auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
+                           [&](const auto& entry) { return entry.first == scene; });
+    if (it == m_scenes.end()) {
+        it = m_scenes.insert(m_scenes.end(), {scene, Series{}});
+    }
+    it->second.Add(stats, cpuMilliseconds);
 }
 
 double PeakMemoryMegabytes() {
@@ -20,25 +56,11 @@ double PeakMemoryMegabytes() {
 }
 
 std::string RenderStatsRecorder::Report() const {
-    char line[512];
-    std::string out;
-    if (!m_drawCalls.empty()) {
-        const double avgCalls = std::accumulate(m_drawCalls.begin(), m_drawCalls.end(), 0.0) /
-                                static_cast<double>(m_drawCalls.size());
-        const int maxCalls = *std::max_element(m_drawCalls.begin(), m_drawCalls.end());
-        std::vector<double> sorted = m_frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        const double avgMs =
-            std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
-        const double p95 = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-        std::snprintf(line, sizeof line,
-                      "frames drawn: %zu\ndraw calls per frame: %.1f average, %d at most\n"
-                      "triangles per frame: %lld at most\n"
-                      "frame time (render + present): %.2f ms average, %.2f ms 95th percentile\n",
-                      m_drawCalls.size(), avgCalls, maxCalls, static_cast<long long>(m_triangles),
-                      avgMs, p95);
-        out += line;
+    std::string out = m_all.Report("");
+    for (const auto& [scene, series] : m_scenes) {
+        out += "scene " + scene + ":\n" + series.Report("  ");
     }
+    char line[128];
     if (m_startupMs >= 0.0) {
         std::snprintf(line, sizeof line, "start to first frame shown: %.1f ms\n", m_startupMs);
         out += line;

@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include "app/AllocationCounter.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -191,7 +192,7 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     glFinish(); // the frame time includes the GPU (llvmpipe) work
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    m_stats.AddFrame(stats, ms);
+    m_stats.AddFrame(stats, ms, m_engine.ActiveScene().Name());
 }
 
 void WindowRunner::Run() {

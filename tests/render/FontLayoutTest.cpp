@@ -57,8 +57,11 @@ TEST_F(Layout, AlignmentShiftsShortLines) {
 }
 
 TEST_F(Layout, JapaneseComesFromTheFallbackFontAndUnknownCharactersDrawNothing) {
+    font.Layout("Score 1st", TextAlign::Left, {0, 0}, quads);
+    EXPECT_EQ(font.LoadedFontCount(), 1u) << "Latin text leaves the Japanese font unread";
     font.Layout("\u3042", TextAlign::Left, {0, 0}, quads);
     EXPECT_EQ(quads.size(), 1u); // VL Gothic has hiragana
+    EXPECT_EQ(font.LoadedFontCount(), 2u);
     font.Layout("\U0010FFFD", TextAlign::Left, {0, 0}, quads);
     EXPECT_TRUE(quads.empty());
     font.Layout("", TextAlign::Left, {0, 0}, quads);

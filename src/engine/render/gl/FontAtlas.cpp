@@ -12,10 +12,9 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
-};
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Megabytes of Japanese glyphs: read only when some text needs a character the first lacks.
+constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 
 } // namespace
 
@@ -56,8 +55,8 @@ std::u32string DecodeUtf8(std::string_view text) {
 }
 
 FontAtlas::FontAtlas() : m_pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
-    for (const char* path : kFontPaths) {
-        LoadFont(path);
+    if (!LoadFont(kFontPath)) {
+        LoadFallbackFont();
     }
     if (m_fonts.empty()) {
         Log::Warning("no font found: 3D text and labels are not drawn");
@@ -94,18 +93,32 @@ bool FontAtlas::LoadFont(const char* path) {
     return true;
 }
 
+void FontAtlas::LoadFallbackFont() {
+    if (!m_fallbackTried) {
+        m_fallbackTried = true;
+        LoadFont(kFallbackPath);
+    }
+}
+
+const FontAtlas::Font* FontAtlas::FindFont(int codepoint) const {
+    for (const Font& candidate : m_fonts) {
+        if (stbtt_FindGlyphIndex(candidate.info.get(), codepoint) != 0) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
 const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint) {
     if (auto it = m_glyphs.find(codepoint); it != m_glyphs.end()) {
         return it->second;
     }
     Glyph& glyph = m_glyphs[codepoint];
     const auto cp = static_cast<int>(codepoint);
-    const Font* font = nullptr;
-    for (const Font& candidate : m_fonts) {
-        if (stbtt_FindGlyphIndex(candidate.info.get(), cp) != 0) {
-            font = &candidate;
-            break;
-        }
+    const Font* font = FindFont(cp);
+    if (font == nullptr && !m_fallbackTried) {
+        LoadFallbackFont();
+        font = FindFont(cp);
     }
     if (font == nullptr) {
         return glyph; // nothing to draw, no advance

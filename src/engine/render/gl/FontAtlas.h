@@ -26,7 +26,8 @@ enum class TextAlign { Left, Center, Right };
 
 // Signed-distance glyphs of the game's fonts in one texture, made on demand with
 // stb_truetype: crisp at any size, with an outline for free. Latin text uses DejaVu Sans
-// Bold; characters it lacks (Japanese) come from VL Gothic when that font is installed.
+// Bold; characters it lacks (Japanese) come from VL Gothic when that font is installed, read
+// the first time such a character is asked for.
 class FontAtlas {
 public:
     static constexpr int kAtlasSize = 1024;
@@ -40,6 +41,7 @@ public:
 
     // False when no font could be read (text is then not drawn).
     bool HasFont() const { return !m_fonts.empty(); }
+    size_t LoadedFontCount() const { return m_fonts.size(); }
 
     // Lays out UTF-8 text; `pivot` is the point of the text's box that lands on the origin
     // ((0, 0) bottom-left, (1, 1) top-right). Returns the box size in line units.
@@ -68,6 +70,8 @@ private:
     };
 
     bool LoadFont(const char* path);
+    void LoadFallbackFont();
+    const Font* FindFont(int codepoint) const;
     const Glyph& GetGlyph(char32_t codepoint);
     float Kerning(char32_t a, char32_t b);
 
@@ -79,6 +83,7 @@ private:
     int m_rowHeight = 0;
     bool m_dirty = true;
     bool m_fullWarned = false;
+    bool m_fallbackTried = false;
     GLuint m_texture = 0;
 };
 
