@@ -2,6 +2,7 @@
 
 #include "app/AllocationCounter.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -185,6 +186,9 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     engine::gl::ImGuiLayer::OverlayFigures figures;
     figures.frameMilliseconds = frameMilliseconds;
     figures.allocationsPerFrame = AllocationCounter::LastFrame();
+    if (const auto* physics = m_engine.FindSystem<engine::PhysicsWorld>()) {
+        figures.bodies = static_cast<int>(physics->BodyCount());
+    }
     m_gui->Render(figures, stats);
     if (engine::RenderWorld* world = engine::RenderWorld::Current()) {
         world->SetLastFrameStats(stats);

@@ -96,6 +96,7 @@ PlayerScoreUI* BuildScore(GameObject& canvas) {
     GameObject* rank = Element("Rank", *panel, {1.0f, 1.0f}, {-18.0f, -6.0f}, {300.0f, 70.0f});
     engine::Text* rankText = AddText(*rank, "Score", 52, Color::FromBytes(235, 246, 255),
                                      engine::TextAnchor::MiddleRight);
+    Localize(*rank, "SCORE"); // the first text; the display writes the ranks over it
     // Left of the rank ("1st"), which is right-aligned.
     GameObject* crown =
         Element("CrownIcon", *panel, {1.0f, 1.0f}, {-130.0f, -10.0f}, {72.0f, 60.0f});
