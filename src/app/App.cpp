@@ -2,8 +2,8 @@
 
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
-#include "app/TraceWriter.h"
 #include "app/Scenes.h"
+#include "app/TraceWriter.h"
 #include "app/WindowRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -81,36 +81,43 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         } else if (arg == "--autopilot") {
             options.autopilot = true;
         } else if (arg == "--trace") {
-            if (!value(options.traceFile)) return ParseResult::Error;
+            if (!value(options.traceFile))
+                return ParseResult::Error;
         } else if (arg == "--touch") {
             options.touch = true;
         } else if (arg == "--seconds") {
             double seconds = 0.0;
-            if (!value(text)) return ParseResult::Error;
+            if (!value(text))
+                return ParseResult::Error;
             if (!ToDouble(text, seconds) || seconds < 0.0) {
                 return bad(text, "expected a number of seconds >= 0");
             }
             options.seconds = seconds;
         } else if (arg == "--frames") {
             int64_t frames = 0;
-            if (!value(text)) return ParseResult::Error;
+            if (!value(text))
+                return ParseResult::Error;
             if (!ToInt(text, frames) || frames < 0) {
                 return bad(text, "expected a frame count >= 0");
             }
             options.frames = frames;
         } else if (arg == "--seed") {
             uint64_t seed = 0;
-            if (!value(text)) return ParseResult::Error;
+            if (!value(text))
+                return ParseResult::Error;
             if (!ToInt(text, seed)) {
                 return bad(text, "expected a non-negative integer");
             }
             options.seed = seed;
         } else if (arg == "--input") {
-            if (!value(options.inputFile)) return ParseResult::Error;
+            if (!value(options.inputFile))
+                return ParseResult::Error;
         } else if (arg == "--log") {
-            if (!value(options.logFile)) return ParseResult::Error;
+            if (!value(options.logFile))
+                return ParseResult::Error;
         } else if (arg == "--scene") {
-            if (!value(options.scene)) return ParseResult::Error;
+            if (!value(options.scene))
+                return ParseResult::Error;
         } else if (arg == "--boot") {
             options.boot = true;
         } else if (arg == "--lang") {
@@ -128,14 +135,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 return bad(options.dataDir, "expected a folder");
             }
         } else if (arg == "--screen") {
-            if (!value(text)) return ParseResult::Error;
+            if (!value(text))
+                return ParseResult::Error;
             if (!ToScreenSize(text, options.screenWidth, options.screenHeight)) {
                 return bad(text, "expected WIDTHxHEIGHT in pixels, such as 720x1280");
             }
         } else if (arg == "--screenshot") {
-            if (!value(options.screenshotFile)) return ParseResult::Error;
+            if (!value(options.screenshotFile))
+                return ParseResult::Error;
         } else if (arg == "--at") {
-            if (!value(text)) return ParseResult::Error;
+            if (!value(text))
+                return ParseResult::Error;
             if (!ToDouble(text, options.screenshotAt) || options.screenshotAt < 0.0) {
                 return bad(text, "expected a number of seconds >= 0");
             }

@@ -17,14 +17,14 @@ struct Options {
     std::string traceFile;
     bool autopilot = false;
     std::string logFile;
-    std::string scene;                 // first scene; empty: the normal first scene
-    bool boot = false;                 // start with the boot menu of scenes
-    std::string language;              // device language override, a name or code ("ja")
-    std::string dataDir;               // persistent data folder; empty: SDL's per-user folder
-    bool touch = false;                // the touch pass instead of the mouse pass
-    std::string screenshotFile;        // window: write this frame as a PNG, then exit
-    double screenshotAt = 0.0;         // seconds of run time of that frame
-    bool stats = false;                // print render and memory figures at exit
+    std::string scene;          // first scene; empty: the normal first scene
+    bool boot = false;          // start with the boot menu of scenes
+    std::string language;       // device language override, a name or code ("ja")
+    std::string dataDir;        // persistent data folder; empty: SDL's per-user folder
+    bool touch = false;         // the touch pass instead of the mouse pass
+    std::string screenshotFile; // window: write this frame as a PNG, then exit
+    double screenshotAt = 0.0;  // seconds of run time of that frame
+    bool stats = false;         // print render and memory figures at exit
     int screenWidth = 720;
     int screenHeight = 1280;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Color.h"
 
 #include <optional>
 

@@ -253,8 +253,6 @@ TEST_F(AnimatorTest, AnyStateTransitionSkipsItsOwnDestinationUnlessAllowed) {
     EXPECT_NEAR(info.normalizedTime, 29.0f / 60.0f, 1e-3f);
 }
 
-
-
 TEST_F(AnimatorTest, OnlyAnyStateTransitionsInterruptACrossFade) {
     auto c = std::make_shared<AnimatorController>();
     c->AddParameter("Go", AnimatorParameterType::Trigger);

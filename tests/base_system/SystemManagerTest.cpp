@@ -40,10 +40,10 @@ TEST_F(FrameworkTest, StartupBuildsTheGroupInCreationOrderAndSurvivesSceneLoads)
 
     const engine::GameObject* group = engine::GameObject::Find("BaseSystem");
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(ChildNames(*group),
-              (std::vector<std::string>{"SystemManager", "LocalSaveData", "InputManager",
-                                        "RenderManager", "SystemCanvas", "FadeManager",
-                                        "LocalizeTextManager"}));
+    EXPECT_EQ(
+        ChildNames(*group),
+        (std::vector<std::string>{"SystemManager", "LocalSaveData", "InputManager", "RenderManager",
+                                  "SystemCanvas", "FadeManager", "LocalizeTextManager"}));
     EXPECT_EQ(BaseSystem::InputManager::instance, BaseSystem::InputManager::Create());
     EXPECT_NE(BaseSystem::RenderManager::instance, nullptr);
 

@@ -1,5 +1,4 @@
 #include "EngineFixture.h"
-
 #include "engine/core/Template.h"
 
 using engine::GameObject;

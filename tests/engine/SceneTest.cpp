@@ -82,9 +82,8 @@ struct Spawner : engine::Component {
 TEST(SceneLoadTest, ObjectsMadeWhileTheSceneUnloadsGoWithIt) {
     std::vector<std::string> log;
     engine::Engine engine;
-    engine.RegisterScene("Game", [&] {
-        GameObject::Create("Bomb")->AddComponent<Spawner>()->log = &log;
-    });
+    engine.RegisterScene("Game",
+                         [&] { GameObject::Create("Bomb")->AddComponent<Spawner>()->log = &log; });
     engine.Start("Game");
     engine.RunFrame(1.0f / 60.0f);
     engine.LoadSceneAsync("Game");

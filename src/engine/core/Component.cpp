@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) {
@@ -25,9 +27,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Instance().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Instance().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Instance().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Instance().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    Engine::Instance().Routines().StopAll(*this);
+}
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return Engine::Instance().Routines().IsRunning(handle);

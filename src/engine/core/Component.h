@@ -79,6 +79,8 @@ private:
 
 namespace engine {
 
-template <class T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 
 } // namespace engine

@@ -41,7 +41,9 @@ Engine& Engine::Instance() {
     return *g_instance;
 }
 
-bool Engine::Exists() { return g_instance != nullptr; }
+bool Engine::Exists() {
+    return g_instance != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame. Everything a frame does happens here, in this order:
@@ -102,8 +104,9 @@ void Engine::AdvanceClock(float deltaTime, double realtimeSinceStartup) {
     c.time += c.deltaTime;
     c.realtimeSinceStartup =
         realtimeSinceStartup >= 0.0 ? realtimeSinceStartup : c.realtimeSinceStartup + raw;
-    c.smoothDeltaTime = c.frameCount == 1 ? c.deltaTime
-                                          : c.smoothDeltaTime + (c.deltaTime - c.smoothDeltaTime) * 0.2f;
+    c.smoothDeltaTime = c.frameCount == 1
+                            ? c.deltaTime
+                            : c.smoothDeltaTime + (c.deltaTime - c.smoothDeltaTime) * 0.2f;
 }
 
 void Engine::RunPendingStarts() {
@@ -190,7 +193,9 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     m_sceneBuilders[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) const { return m_sceneBuilders.count(name) > 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return m_sceneBuilders.count(name) > 0;
+}
 
 std::vector<std::string> Engine::SceneNames() const {
     std::vector<std::string> names;
@@ -200,7 +205,9 @@ std::vector<std::string> Engine::SceneNames() const {
     return names;
 }
 
-void Engine::AddStartupHook(std::function<void()> hook) { m_startupHooks.push_back(std::move(hook)); }
+void Engine::AddStartupHook(std::function<void()> hook) {
+    m_startupHooks.push_back(std::move(hook));
+}
 
 void Engine::Start(const std::string& firstScene) {
     for (auto& hook : m_startupHooks) {
@@ -268,7 +275,8 @@ Template Engine::FindTemplate(const std::string& name) const {
     return found == m_templates.end() ? Template{} : Template(name, found->second);
 }
 
-// ----- focus, quit, systems ------------------------------------------------------------------------
+// ----- focus, quit, systems
+// ------------------------------------------------------------------------
 
 void Engine::SetFocus(bool hasFocus) {
     if (m_hasFocus == hasFocus) {
@@ -400,8 +408,8 @@ void Engine::RequestDestroy(GameObject& object, float delaySeconds) {
     if (delaySeconds <= 0.0f) {
         object.m_destroyRequested = true;
     }
-    m_destroyQueue.push_back({Ref<Object>(&object), &object, nullptr,
-                              m_clock.time + std::max(delaySeconds, 0.0f)});
+    m_destroyQueue.push_back(
+        {Ref<Object>(&object), &object, nullptr, m_clock.time + std::max(delaySeconds, 0.0f)});
 }
 
 void Engine::RequestDestroy(Component& component, float delaySeconds) {

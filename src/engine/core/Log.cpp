@@ -58,7 +58,9 @@ bool Log::SetFile(const std::string& path) {
     return static_cast<bool>(sinks.file);
 }
 
-void Log::SetMinimumLevel(Level level) { Sinks().minimum = level; }
+void Log::SetMinimumLevel(Level level) {
+    Sinks().minimum = level;
+}
 
 void Log::SetListener(Listener listener, void* user) {
     Sinks().listener = listener;

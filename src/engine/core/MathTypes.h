@@ -15,7 +15,9 @@ inline constexpr Vector3 kVectorRight{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 kVectorUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3 kVectorForward{0.0f, 0.0f, 1.0f};
 
-inline Quaternion IdentityRotation() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation of `degrees` about `axis` (right-handed: a positive angle about up turns forward
 // (0, 0, 1) towards right (1, 0, 0)).

@@ -37,7 +37,9 @@ std::string Resources::AssetRoot() {
     return SKATER_ASSET_DIR;
 }
 
-void Resources::SetAssetRoot(std::string root) { OverrideRoot() = std::move(root); }
+void Resources::SetAssetRoot(std::string root) {
+    OverrideRoot() = std::move(root);
+}
 
 std::string Resources::AssetPath(std::string_view relative) {
     return AssetRoot() + "/" + std::string(relative);

@@ -12,11 +12,11 @@ class Component;
 class RoutineScheduler;
 
 // What a routine can wait for, with `co_await`:
-//   co_await NextFrame();                    // resumes in the next frame, after the per-frame calls
-//   co_await WaitForSeconds(s);              // seconds of game (scaled) time
-//   co_await WaitForSecondsRealtime(s);      // seconds of unscaled time
-//   co_await StartRoutine(CoOther());        // until that routine has ended
-//   co_await operation;                      // a shared_ptr<AsyncOperation> until it is done
+//   co_await NextFrame();                    // resumes in the next frame, after the per-frame
+//   calls co_await WaitForSeconds(s);              // seconds of game (scaled) time co_await
+//   WaitForSecondsRealtime(s);      // seconds of unscaled time co_await StartRoutine(CoOther());
+//   // until that routine has ended co_await operation;                      // a
+//   shared_ptr<AsyncOperation> until it is done
 struct NextFrame {};
 struct WaitForSeconds {
     float seconds = 0.0f;
@@ -69,9 +69,7 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
 
-        WaitAwaiter await_transform(NextFrame) {
-            return {*this, RoutineWait::Frame, 0.0f, {}, {}};
-        }
+        WaitAwaiter await_transform(NextFrame) { return {*this, RoutineWait::Frame, 0.0f, {}, {}}; }
         WaitAwaiter await_transform(WaitForSeconds wait) {
             return {*this, RoutineWait::Seconds, wait.seconds, {}, {}};
         }

@@ -8,7 +8,9 @@ namespace engine {
 Template::Template(std::string name, Factory factory)
     : m_name(std::move(name)), m_factory(std::make_shared<const Factory>(std::move(factory))) {}
 
-Template Template::Find(const std::string& name) { return Engine::Instance().FindTemplate(name); }
+Template Template::Find(const std::string& name) {
+    return Engine::Instance().FindTemplate(name);
+}
 
 void Template::Register(const std::string& name, Factory factory) {
     Engine::Instance().RegisterTemplate(name, std::move(factory));

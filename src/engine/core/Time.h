@@ -7,21 +7,21 @@ namespace engine {
 // Every clock value of the running engine. The engine advances it once per frame; in
 // headless runs the frame time is fixed and the clock virtual, so runs repeat exactly.
 struct TimeState {
-    double time = 0.0;              // game time, scaled
-    double unscaledTime = 0.0;      // game time ignoring the time scale
+    double time = 0.0;         // game time, scaled
+    double unscaledTime = 0.0; // game time ignoring the time scale
     double realtimeSinceStartup = 0.0;
     double fixedTime = 0.0;
-    double levelLoadTime = 0.0;     // `time` when the current scene was loaded
+    double levelLoadTime = 0.0; // `time` when the current scene was loaded
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float smoothDeltaTime = 0.0f;
     float fixedDeltaTime = 1.0f / 60.0f;
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
-    int captureFramerate = 0;       // above 0: every frame advances 1 / captureFramerate
-    int targetFrameRate = -1;       // -1: the platform's default
+    int captureFramerate = 0; // above 0: every frame advances 1 / captureFramerate
+    int targetFrameRate = -1; // -1: the platform's default
     uint64_t frameCount = 0;
-    bool inFixedStep = false;       // deltaTime reads fixedDeltaTime while physics steps run
+    bool inFixedStep = false; // deltaTime reads fixedDeltaTime while physics steps run
 };
 
 // Read and set the running engine's clock; deltaTime reads the fixed step inside physics

@@ -23,12 +23,14 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                    glm::scale(Matrix4(1.0f), m_localScale);
+    Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) *
+                    glm::mat4_cast(m_localRotation) * glm::scale(Matrix4(1.0f), m_localScale);
     return m_parent != nullptr ? m_parent->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::Position() const {
     if (m_parent == nullptr) {

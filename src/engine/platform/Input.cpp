@@ -52,7 +52,9 @@ void InputState::SetMouseButton(int button, bool down) {
     (down ? m_mouseDown : m_mouseUp)[button] = true;
 }
 
-void InputState::SetMousePosition(Vector2 position) { m_mousePosition = position; }
+void InputState::SetMousePosition(Vector2 position) {
+    m_mousePosition = position;
+}
 
 void InputState::Clear() {
     m_touches.clear();
@@ -85,11 +87,15 @@ Touch Input::GetTouch(int index) {
     return touches[static_cast<size_t>(index)];
 }
 
-bool Input::GetMouseButton(int button) { return Platform::Instance().GetInput().MouseHeld(button); }
+bool Input::GetMouseButton(int button) {
+    return Platform::Instance().GetInput().MouseHeld(button);
+}
 bool Input::GetMouseButtonDown(int button) {
     return Platform::Instance().GetInput().MouseDown(button);
 }
-bool Input::GetMouseButtonUp(int button) { return Platform::Instance().GetInput().MouseUp(button); }
+bool Input::GetMouseButtonUp(int button) {
+    return Platform::Instance().GetInput().MouseUp(button);
+}
 
 Vector3 Input::MousePosition() {
     const Vector2 p = Platform::Instance().GetInput().MousePosition();
@@ -100,11 +106,21 @@ float Input::GetAxis(std::string_view name) {
     return name == "Mouse ScrollWheel" ? Platform::Instance().GetInput().Scroll() : 0.0f;
 }
 
-Vector3 Input::Acceleration() { return Platform::Instance().GetInput().Acceleration(); }
+Vector3 Input::Acceleration() {
+    return Platform::Instance().GetInput().Acceleration();
+}
 
-int Screen::Width() { return Platform::Instance().ScreenWidth(); }
-int Screen::Height() { return Platform::Instance().ScreenHeight(); }
-ScreenRect Screen::SafeArea() { return Platform::Instance().SafeArea(); }
-DeviceOrientation Screen::Orientation() { return Platform::Instance().Orientation(); }
+int Screen::Width() {
+    return Platform::Instance().ScreenWidth();
+}
+int Screen::Height() {
+    return Platform::Instance().ScreenHeight();
+}
+ScreenRect Screen::SafeArea() {
+    return Platform::Instance().SafeArea();
+}
+DeviceOrientation Screen::Orientation() {
+    return Platform::Instance().Orientation();
+}
 
 } // namespace engine

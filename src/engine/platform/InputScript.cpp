@@ -43,11 +43,16 @@ bool ParseInt(std::string_view word, int& out) {
 }
 
 std::optional<TouchPhase> ParsePhase(std::string_view word) {
-    if (word == "began") return TouchPhase::Began;
-    if (word == "moved") return TouchPhase::Moved;
-    if (word == "stationary") return TouchPhase::Stationary;
-    if (word == "ended") return TouchPhase::Ended;
-    if (word == "cancelled" || word == "canceled") return TouchPhase::Canceled;
+    if (word == "began")
+        return TouchPhase::Began;
+    if (word == "moved")
+        return TouchPhase::Moved;
+    if (word == "stationary")
+        return TouchPhase::Stationary;
+    if (word == "ended")
+        return TouchPhase::Ended;
+    if (word == "cancelled" || word == "canceled")
+        return TouchPhase::Canceled;
     return std::nullopt;
 }
 
@@ -62,14 +67,13 @@ public:
     }
 
     bool Number(std::string_view word, const char* what, double& out) {
-        return ParseDouble(word, out) || Fail(std::string("bad ") + what + " \"" +
-                                              std::string(word) + "\"");
+        return ParseDouble(word, out) ||
+               Fail(std::string("bad ") + what + " \"" + std::string(word) + "\"");
     }
 
     bool Count(const std::vector<std::string_view>& words, size_t expected, const char* form) {
-        return words.size() == expected ||
-               Fail(std::string("expected \"") + form + "\", got " +
-                    std::to_string(words.size()) + " fields");
+        return words.size() == expected || Fail(std::string("expected \"") + form + "\", got " +
+                                                std::to_string(words.size()) + " fields");
     }
 
 private:
@@ -90,9 +94,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     size_t pos = 0;
     while (pos <= text.size()) {
         const size_t newline = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, newline == std::string_view::npos ? std::string_view::npos
-                                                               : newline - pos);
+        std::string_view line = text.substr(
+            pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
         pos = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
         ++lineNumber;
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) {

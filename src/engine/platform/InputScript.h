@@ -15,10 +15,10 @@ struct InputEvent {
     enum class Kind { Touch, MouseButton, MouseMove, Scroll, Accel };
     double time = 0.0;
     Kind kind = Kind::Touch;
-    int id = 0;                  // finger id or mouse button
+    int id = 0; // finger id or mouse button
     TouchPhase phase = TouchPhase::Began;
-    bool down = false;           // mouse buttons
-    Vector3 value{0.0f};         // position (x, y) or scroll (x) or acceleration
+    bool down = false;   // mouse buttons
+    Vector3 value{0.0f}; // position (x, y) or scroll (x) or acceleration
     int line = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/MathTypes.h"
 #include "engine/core/Color.h"
+#include "engine/core/MathTypes.h"
 #include "engine/ui/Texture.h"
 
 #include <memory>
