@@ -140,6 +140,15 @@ int RunApp(const Options& options) {
         }
         runner.Run(frames);
     } else {
+        if (options.autopilot) {
+            window.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
+        }
+        window.SetObserver([&] {
+            trace.WriteFrame();
+            if (options.autopilot) {
+                autopilot.AfterFrame();
+            }
+        });
         window.Run();
     }
     engine.SendQuit();

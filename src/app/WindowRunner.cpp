@@ -214,8 +214,14 @@ void WindowRunner::Run() {
             SDL_Delay(50); // the game loop waits; the window still answers events
             continue;
         }
+        if (m_inputSource) {
+            m_inputSource(engine::Platform::Instance().GetInput());
+        }
         AllocationCounter::BeginFrame();
         m_engine.RunFrame(delta, std::chrono::duration<double>(now - started).count());
+        if (m_observer) {
+            m_observer();
+        }
         DrawFrame(frameMs);
         SDL_GL_SwapWindow(m_window);
         if (!m_firstFrameShown) {

@@ -42,6 +42,12 @@ public:
 
     // Plays until the window closes or the game quits.
     void Run();
+    // Input of its own (a bot) written after the device's events, and a call after each frame
+    // (the trace, the bot's report): the same hooks the headless runner has.
+    void SetInputSource(std::function<void(engine::InputState&)> source) {
+        m_inputSource = std::move(source);
+    }
+    void SetObserver(std::function<void()> observer) { m_observer = std::move(observer); }
     // Steps `runner` at its fixed frame time to `seconds`, draws that frame and writes it to
     // `path`. Returns false with `error` when the file cannot be written.
     bool Capture(HeadlessRunner& runner, double seconds, const std::string& path,
@@ -68,6 +74,8 @@ private:
     bool m_firstFrameShown = false;
     bool m_running = true;
     bool m_paused = false;
+    std::function<void(engine::InputState&)> m_inputSource;
+    std::function<void()> m_observer;
 };
 
 } // namespace app
