@@ -15,6 +15,7 @@
 #include "persistence/CommonDefines.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Skater {
 namespace {
@@ -30,6 +31,7 @@ constexpr float kJumpTouchTime = 0.05f;
 constexpr float kTouchTimeTolerance = 1e-5f;
 constexpr float kFacingMinSpeed = 1.0f;
 constexpr float kTurnFactor = 0.1f;
+constexpr float kFacingReached = 0.99999994f; // cos of half of about 0.04 degrees
 constexpr float kPlainJumpBrake = 0.2f;
 constexpr float kHomingLeadTime = 0.3f;
 constexpr int kDanceTypes = 5;
@@ -185,8 +187,13 @@ void CharaSkater::updateState_Skating() {
         m_lastSpeedDir = glm::normalize(Horizontal(m_rigidbody->Velocity()));
         m_forwardRot = engine::LookRotation(m_lastSpeedDir, engine::kVectorUp);
     }
+    // A skater already facing its target is left alone: writing the rotation would move the
+    // body and keep it from ever resting.
     engine::Transform& transform = GetTransform();
-    transform.SetRotation(engine::Slerp(transform.Rotation(), m_forwardRot, kTurnFactor));
+    const engine::Quaternion current = transform.Rotation();
+    if (std::abs(glm::dot(current, m_forwardRot)) < kFacingReached) {
+        transform.SetRotation(engine::Slerp(current, m_forwardRot, kTurnFactor));
+    }
 }
 
 void CharaSkater::updateState_Jumping() {
