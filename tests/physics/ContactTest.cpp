@@ -198,3 +198,25 @@ TEST_F(PhysicsTest, KinematicBodyOnStaticGroundMakesNoCollisionCalls) {
     Frames(5);
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(PhysicsTest, RestingCrowdHearsEachContactOnceAndOnlyTheLeaverEnds) {
+    Box("ice", {0, 0, 0}, {20, 1, 20}, kGround);
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < 6; ++i) {
+        balls.push_back(Ball("ball" + std::to_string(i), {i * 1.5f - 4.0f, 1.0f, 0}));
+        balls.back()->GetGameObject().AddComponent<ContactLog>(log);
+    }
+    Frames(90); // long enough for the same contacts to repeat over many steps
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Count(log, "ball" + std::to_string(i) + ":Enter:ice"), 1);
+    }
+    EXPECT_EQ(log.size(), 6u);
+
+    // One leaves and a newcomer lands in the same window: nobody else hears anything.
+    log.clear();
+    balls[2]->SetVelocity({0, 8, 0});
+    Rigidbody* late = Ball("late", {6, 1.0f, 0});
+    late->GetGameObject().AddComponent<ContactLog>(log);
+    Frames(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:Enter:ice", "ball2:Exit:ice"}));
+}

@@ -50,7 +50,10 @@ GameObject* ContactTracker::BodyObjectOf(const Collider& collider) {
 
 ContactTracker::ContactTracker() {
     m_pairs.reserve(256);
+    m_touches.reserve(256);
+    m_unsorted.reserve(256);
     m_found.reserve(256);
+    m_lastOrder.reserve(256);
     m_next.reserve(256);
     m_begun.reserve(64);
     m_ends.reserve(64);
@@ -69,7 +72,14 @@ Collider* ContactTracker::ResolveCollider(const btCollisionObject& object, int c
 }
 
 void ContactTracker::Collect(btDispatcher& dispatcher) {
-    m_found.clear();
+    FindTouches(dispatcher);
+    SortTouches();
+    Merge();
+}
+
+void ContactTracker::FindTouches(btDispatcher& dispatcher) {
+    m_touches.clear();
+    m_unsorted.clear();
     const int manifoldCount = dispatcher.getNumManifolds();
     for (int i = 0; i < manifoldCount; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -82,38 +92,71 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
         if (touching == nullptr) {
             continue;
         }
-        Collider* a = ResolveCollider(*manifold->getBody0(), touching->m_index0);
-        Collider* b = ResolveCollider(*manifold->getBody1(), touching->m_index1);
-        if (a == nullptr || b == nullptr || a == b) {
+        Touch touch;
+        touch.point = touching;
+        touch.a = ResolveCollider(*manifold->getBody0(), touching->m_index0);
+        touch.b = ResolveCollider(*manifold->getBody1(), touching->m_index1);
+        if (touch.a == nullptr || touch.b == nullptr || touch.a == touch.b) {
             continue;
         }
-        Pair pair;
-        // Bullet's normal points from body 1 towards body 0.
-        pair.normal = FromBullet(touching->m_normalWorldOnB);
-        pair.point =
-            FromBullet((touching->m_positionWorldOnA + touching->m_positionWorldOnB) * 0.5f);
-        if (b->m_id < a->m_id) {
-            std::swap(a, b);
-            pair.normal = -pair.normal;
+        if (touch.b->m_id < touch.a->m_id) {
+            std::swap(touch.a, touch.b);
+            touch.swapped = true;
         }
-        pair.key = PairKey(a->m_id, b->m_id);
-        pair.order = static_cast<uint32_t>(i);
-        pair.a = a;
-        pair.b = b;
-        pair.trigger = a->IsTrigger() || b->IsTrigger();
-        pair.velocityA = a->m_body != nullptr ? a->m_body->m_preStepVelocity : Vector3(0.0f);
-        pair.velocityB = b->m_body != nullptr ? b->m_body->m_preStepVelocity : Vector3(0.0f);
-        m_found.push_back(pair);
+        m_unsorted.push_back(
+            {PairKey(touch.a->m_id, touch.b->m_id), static_cast<uint32_t>(m_touches.size())});
+        m_touches.push_back(touch);
+    }
+}
+
+void ContactTracker::SortTouches() {
+    // Bullet's manifolds mostly come in the same order as in the step before: try the sorting
+    // found then and sort afresh only when it no longer holds.
+    m_found.clear();
+    bool sorted = m_lastOrder.size() == m_unsorted.size();
+    if (sorted) {
+        for (const uint32_t index : m_lastOrder) {
+            m_found.push_back(m_unsorted[index]);
+        }
+        sorted = std::is_sorted(m_found.begin(), m_found.end());
+    }
+    if (!sorted) {
+        // (std::stable_sort would allocate a buffer every step; the index breaks ties instead.)
+        m_found.assign(m_unsorted.begin(), m_unsorted.end());
+        std::sort(m_found.begin(), m_found.end());
+        m_lastOrder.clear();
+        for (const TouchKey& found : m_found) {
+            m_lastOrder.push_back(found.touch);
+        }
     }
     // Several manifolds may join the same two colliders: the first one stands.
-    // (std::stable_sort would allocate a buffer every step.)
-    std::sort(m_found.begin(), m_found.end(), [](const Pair& x, const Pair& y) {
-        return x.key != y.key ? x.key < y.key : x.order < y.order;
-    });
     m_found.erase(std::unique(m_found.begin(), m_found.end(),
-                              [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                              [](const TouchKey& x, const TouchKey& y) { return x.key == y.key; }),
                   m_found.end());
+}
 
+void ContactTracker::Refresh(Pair& pair, const Touch& touch) {
+    const btManifoldPoint& point = *touch.point;
+    // Bullet's normal points from body 1 towards body 0.
+    const Vector3 normal = FromBullet(point.m_normalWorldOnB);
+    pair.normal = touch.swapped ? -normal : normal;
+    pair.point = FromBullet((point.m_positionWorldOnA + point.m_positionWorldOnB) * 0.5f);
+    pair.velocityA = pair.a->m_body != nullptr ? pair.a->m_body->m_preStepVelocity : Vector3(0.0f);
+    pair.velocityB = pair.b->m_body != nullptr ? pair.b->m_body->m_preStepVelocity : Vector3(0.0f);
+}
+
+void ContactTracker::Merge() {
+    // Mostly the same pairs touch as in the step before: refresh them where they are.
+    const bool samePairs =
+        m_found.size() == m_pairs.size() &&
+        std::equal(m_found.begin(), m_found.end(), m_pairs.begin(),
+                   [](const TouchKey& found, const Pair& pair) { return found.key == pair.key; });
+    if (samePairs) {
+        for (size_t i = 0; i < m_pairs.size(); ++i) {
+            Refresh(m_pairs[i], m_touches[m_found[i].touch]);
+        }
+        return;
+    }
     // Merge the sorted lists: kept pairs keep their begin flags, new ones begin, missing ones end.
     m_next.clear();
     size_t oldIndex = 0;
@@ -127,14 +170,22 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
             (newIndex < m_found.size() && m_found[newIndex].key < m_pairs[oldIndex].key);
         if (takeOld) {
             QueueEnd(m_pairs[oldIndex++]);
-        } else if (takeNew) {
-            m_begun.push_back(m_found[newIndex].key);
-            m_next.push_back(m_found[newIndex++]);
+            continue;
+        }
+        const TouchKey& found = m_found[newIndex++];
+        const Touch& touch = m_touches[found.touch];
+        if (takeNew) {
+            Pair pair;
+            pair.key = found.key;
+            pair.a = touch.a;
+            pair.b = touch.b;
+            pair.trigger = touch.a->IsTrigger() || touch.b->IsTrigger();
+            Refresh(pair, touch);
+            m_begun.push_back(found.key);
+            m_next.push_back(pair);
         } else {
-            Pair kept = m_found[newIndex++];
-            kept.enteredA = m_pairs[oldIndex].enteredA;
-            kept.enteredB = m_pairs[oldIndex].enteredB;
-            kept.trigger = m_pairs[oldIndex++].trigger;
+            Pair kept = m_pairs[oldIndex++];
+            Refresh(kept, touch);
             m_next.push_back(kept);
         }
     }

@@ -9,6 +9,7 @@
 
 class btCollisionObject;
 class btDispatcher;
+class btManifoldPoint;
 
 namespace engine {
 
@@ -37,9 +38,23 @@ public:
     static Collider* ResolveCollider(const btCollisionObject& object, int childIndex);
 
 private:
+    // A manifold's first touching point, as found in this step.
+    struct Touch {
+        const btManifoldPoint* point = nullptr;
+        Collider* a = nullptr; // the lower id
+        Collider* b = nullptr;
+        bool swapped = false; // Bullet's body 0 is b
+    };
+    // What gets sorted: small records rather than whole pairs.
+    struct TouchKey {
+        uint64_t key = 0;
+        uint32_t touch = 0; // index into m_touches, which is manifold order
+        bool operator<(const TouchKey& other) const {
+            return key != other.key ? key < other.key : touch < other.touch;
+        }
+    };
     struct Pair {
-        uint64_t key = 0;   // the two collider ids, lower one first
-        uint32_t order = 0; // manifold index, so the first manifold of a pair stands
+        uint64_t key = 0; // the two collider ids, lower one first
         Collider* a = nullptr;
         Collider* b = nullptr;
         Vector3 point{0.0f};
@@ -70,13 +85,20 @@ private:
     static GameObject* BodyObjectOf(const Collider& collider);
     static EndSide MakeEndSide(Collider& collider, const Vector3& velocity, bool entered);
     void QueueEnd(const Pair& pair);
+    void FindTouches(btDispatcher& dispatcher);
+    void SortTouches();
+    static void Refresh(Pair& pair, const Touch& touch);
+    void Merge();
     Pair* FindPair(uint64_t key);
     void BeginSide(Pair& pair, bool sideA);
     void EndCall(const End& end, bool sideA);
 
-    std::vector<Pair> m_pairs; // open pairs, sorted by key
-    std::vector<Pair> m_found; // scratch: pairs seen in this step's manifolds
-    std::vector<Pair> m_next;  // scratch: the merged list
+    std::vector<Pair> m_pairs;    // open pairs, sorted by key
+    std::vector<Touch> m_touches; // scratch: this step's touching manifolds
+    std::vector<TouchKey> m_unsorted;
+    std::vector<TouchKey> m_found;     // scratch: sorted by key, one per pair
+    std::vector<uint32_t> m_lastOrder; // last step's sorting, as indices into m_unsorted
+    std::vector<Pair> m_next;          // scratch: the merged list
     std::vector<uint64_t> m_begun;
     std::vector<End> m_ends;
     bool m_dispatching = false;

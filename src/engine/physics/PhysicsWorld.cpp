@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -89,6 +90,15 @@ btTransform ColliderPose(const Collider& collider) {
     const Quaternion rotation = transform.Rotation();
     const Vector3 position = transform.TransformPoint(collider.ShapeCenter());
     return ToBullet(position, rotation);
+}
+
+// Bit for bit, so a pose that compares equal converts to the very same values.
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a.x(), &b.x(), 3 * sizeof(btScalar)) == 0;
+}
+
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
 }
 
 template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
@@ -428,8 +438,25 @@ void PhysicsWorld::WriteBackPoses() {
         }
         const btTransform pose = body->ObjectPose();
         Transform& transform = body->GetTransform();
+        const bool isRoot = transform.Parent() == nullptr;
+        const bool sameBasis =
+            body->m_writtenValid && SameBits(pose.getBasis(), body->m_writtenPose.getBasis());
+        // A root object nobody touched since its last write already holds this very pose.
+        if (sameBasis && isRoot && body->m_writtenAsRoot &&
+            transform.ChangeStamp() == body->m_writtenStamp &&
+            SameBits(pose.getOrigin(), body->m_writtenPose.getOrigin())) {
+            body->m_syncedStamp = transform.ChangeStamp();
+            continue;
+        }
+        if (!sameBasis) {
+            body->m_writtenRotation = pose.getRotation();
+        }
         transform.SetPositionAndRotation(FromBullet(pose.getOrigin()),
-                                         FromBullet(pose.getRotation()));
+                                         FromBullet(body->m_writtenRotation));
+        body->m_writtenPose = pose;
+        body->m_writtenValid = true;
+        body->m_writtenAsRoot = isRoot;
+        body->m_writtenStamp = transform.ChangeStamp();
         body->m_syncedStamp = transform.ChangeStamp();
     }
 }

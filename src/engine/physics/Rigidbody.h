@@ -116,6 +116,13 @@ private:
     float m_smallestHalfExtent = 0.5f;
     float m_dampingStep = 0.0f; // the step length the damping was converted for
     uint32_t m_syncedStamp = 0; // the transform's stamp when the body last wrote it
+    // The last object pose written back and its rotation: an unchanged pose skips the write, an
+    // unchanged basis the quaternion conversion.
+    btTransform m_writtenPose = btTransform::getIdentity();
+    btQuaternion m_writtenRotation = btQuaternion::getIdentity();
+    uint32_t m_writtenStamp = 0; // the transform's stamp right after that write
+    bool m_writtenValid = false;
+    bool m_writtenAsRoot = false;
     uint32_t m_id = 0;
     int m_depth = 0;
     int m_filterLayer = -1;
