@@ -3,6 +3,7 @@
 // the UI routing a held virtual joystick. Prints heap allocations per frame (must be 0) and
 // the time per frame.
 
+#include "HeapCounter.h"
 #include "base_system/InitializeSystem.h"
 #include "base_system/InputManager.h"
 #include "base_system/SystemManager.h"
@@ -25,30 +26,6 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-}
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Every allocation of the program, operator new's included, ends in one of these.
-extern "C" void* malloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
 
 namespace {
 
@@ -113,14 +90,14 @@ Figures Run(engine::PlatformKind kind) {
     for (; frame < kWarmupFrames; ++frame) {
         feed(frame);
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::MallocCalls();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i, ++frame) {
         feed(frame);
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     Figures figures;
-    figures.allocationsPerFrame = static_cast<double>(g_allocations.load() - before) / kFrames;
+    figures.allocationsPerFrame = static_cast<double>(bench::MallocCalls() - before) / kFrames;
     figures.microsecondsPerFrame =
         std::chrono::duration<double, std::micro>(elapsed).count() / kFrames;
     figures.stickHeld = stick->IsTouching() && (kind != engine::PlatformKind::TouchDevice ||

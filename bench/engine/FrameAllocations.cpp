@@ -1,23 +1,18 @@
 // Counts the heap allocations of steady-state frames: 1,000 objects with a per-frame component
 // and 1,000 routines waiting one frame, over 10,000 frames. Every operator new and every
-// malloc of the process goes through the counters below; the figure must be 0 per frame.
+// malloc of the process is counted (operator new below, malloc in bench/common); the figure
+// must be 0 per frame.
 
 #include "BenchScene.h"
+#include "HeapCounter.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-}
-
 namespace {
 
-std::atomic<uint64_t> g_mallocCalls{0};
 std::atomic<uint64_t> g_newCalls{0};
 
 void* CountedNew(size_t size) {
@@ -39,20 +34,6 @@ void* CountedAlignedNew(size_t size, std::align_val_t alignment) {
 }
 
 } // namespace
-
-// The C allocator: every allocation of the program, operator new included, ends here.
-extern "C" void* malloc(size_t size) {
-    g_mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-    g_mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size) {
-    g_mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
 
 void* operator new(size_t size) {
     return CountedNew(size);
@@ -104,15 +85,15 @@ int main() {
         engine.Frame(); // first runs, registry growth
     }
     // Building the scene allocates: a non-zero figure here shows the hooks are in place.
-    const uint64_t setupMallocs = g_mallocCalls.load();
+    const uint64_t setupMallocs = bench::MallocCalls();
 
     const uint64_t resumesBefore = host.Resumes();
-    const uint64_t mallocBefore = g_mallocCalls.load();
+    const uint64_t mallocBefore = bench::MallocCalls();
     const uint64_t newBefore = g_newCalls.load();
     for (int i = 0; i < kFrames; ++i) {
         engine.Frame();
     }
-    const uint64_t mallocs = g_mallocCalls.load() - mallocBefore;
+    const uint64_t mallocs = bench::MallocCalls() - mallocBefore;
     const uint64_t news = g_newCalls.load() - newBefore;
     const uint64_t resumes = host.Resumes() - resumesBefore;
 
