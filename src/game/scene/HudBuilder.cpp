@@ -63,7 +63,7 @@ engine::Text* AddText(GameObject& object, const std::string& text, int size, con
     return label;
 }
 
-// A label whose text comes from the text table (`textId`); `fallback` shows until it loads.
+// A label whose text comes from the text table (`textId`); its own text shows until then.
 void Localize(GameObject& label, const char* textId) {
     label.AddComponent<BaseSystem::SetLocalize>()->SetTextId(textId);
 }

@@ -81,8 +81,7 @@ engine::Matrix4 Offset(const Vector3& position, const Vector3& scale = Vector3(1
 // switch recolours it.
 enum Slot { kSuit, kSkin, kBlade, kHair, kDark };
 
-GameObject* BuildSkater(engine::Transform* parent) {
-    const Tuning tuning = Tuning::Load("Skater");
+GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
     const Tuning bodyTuning = tuning.Section("body");
     float mass = 1.0f;
     float drag = 0.35f;
@@ -198,7 +197,10 @@ GameObject* BuildSkater(engine::Transform* parent) {
 } // namespace
 
 engine::Template MakeSkaterTemplate() {
-    return engine::Template("Skater", &BuildSkater);
+    // The tuning file is read once per template, not once per skater made from it.
+    return engine::Template("Skater", [tuning = Tuning::Load("Skater")](engine::Transform* parent) {
+        return BuildSkater(tuning, parent);
+    });
 }
 
 } // namespace Skater

@@ -95,11 +95,11 @@ void main() {
         float shadow = 1.0 - uShadowStrength * (1.0 - ShadowLight());
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness
+        float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness
                      * step(0.0, ndl) * shadow;
         float facing = max(dot(n, v), 0.0);
         float rim = pow(1.0 - facing, 3.0) * 0.35;
-        color = base * (ambient + uLightColor * ndl * shadow) + uLightColor * spec + base * rim
+        color = base * (ambient + uLightColor * ndl * shadow) + uLightColor * specular + base * rim
                 + uEmission;
         if (uAtmosphere != 0) {
             // Glossy surfaces mirror the sky, most at grazing angles (the far ice glows).
