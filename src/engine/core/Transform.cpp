@@ -130,7 +130,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        safeDivide(worldScale.z, parentScale.z)});
     }
     ++m_changeStamp;
+    MarkHierarchyChanged();
     m_owner.OnParentChanged();
+}
+
+void Transform::MarkHierarchyChanged() {
+    ++m_hierarchyStamp;
+    for (Transform* child : m_children) {
+        child->MarkHierarchyChanged();
+    }
 }
 
 Transform& Transform::Root() {

@@ -63,7 +63,10 @@ private:
     std::unique_ptr<btCollisionObject> m_object; // own object, for static colliders and triggers
     Vector3 m_shapeScale{1.0f};                  // the world scale m_shape was built for
     uint32_t m_id = 0;                           // registration number: orders contact pairs
-    int m_filterLayer = -1;                      // layer the broadphase proxy was made with
+    int m_filterLayer = -1;                      // layer the filters use (its object's, when read)
+    uint32_t m_hierarchyStamp = 0; // its transform's hierarchy stamp when its body was resolved
+    uint32_t m_offsetStamp = 0;    // change stamps up to its body's object when last placed there
+    int m_childIndex = -1;         // its index in its body's compound, if it has one
     bool m_dirty = true;
     bool m_objectInWorld = false;
 };

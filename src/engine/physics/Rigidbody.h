@@ -109,13 +109,19 @@ private:
     // Bookkeeping of the physics world.
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btCompoundShape> m_compound;
-    std::vector<Collider*> m_shapeColliders; // child index -> collider
+    std::vector<Collider*> m_shapeColliders;  // child index -> collider
+    std::vector<Collider*> m_offsetColliders; // those on other objects, which may move in it
     Vector3 m_preStepVelocity{0.0f};
     // Bullet moves the body's centre of mass; the object sits at this offset from it.
     btTransform m_centerOfMass = btTransform::getIdentity(); // in the object's frame
     float m_smallestHalfExtent = 0.5f;
     float m_dampingStep = 0.0f; // the step length the damping was converted for
     uint32_t m_syncedStamp = 0; // the transform's stamp when the body last wrote it
+    // The ancestors' change stamps, summed, when the body last took or wrote its pose: a sum that
+    // differs means code or animation moved an ancestor, which carries the body along.
+    uint32_t m_ancestorStamp = 0;
+    uint32_t m_hierarchyStamp = 0; // its transform's hierarchy stamp when last sorted
+    uint32_t m_layers = 0;         // bits of its colliders' layers, as the broadphase filters it
     // The last object pose written back and its rotation: an unchanged pose skips the write, an
     // unchanged basis the quaternion conversion.
     btTransform m_writtenPose = btTransform::getIdentity();
