@@ -128,3 +128,15 @@ TEST_F(PhysicsTest, RaycastMaskSelectsTheChildColliderByItsLayer) {
     EXPECT_EQ(&hit.collider->GetGameObject(), &skater.body->GetGameObject());
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20.0f, 1u << kGround));
 }
+
+TEST_F(PhysicsTest, ChangingAChildsLayerRefiltersItsBody) {
+    Physics::IgnoreLayerCollision(kSkater, kGround);
+    Box("ice", {0, 0, 0}, {10, 1, 10}, kGround);
+    const Skater skater = MakeSkater(log, {0, 2.5f, 0}, kBlade);
+    Frames(60);
+    ASSERT_NEAR(skater.body->Position().y, 1.4f, 0.05f) << "standing on its blade";
+    skater.blade->SetLayer(kSkater);
+    Frames(45);
+    EXPECT_LT(skater.body->Position().y, 0.0f) << "now the blade passes through the ice too";
+    EXPECT_EQ(Count(log, "blade:Exit:ice"), 1);
+}

@@ -16,8 +16,9 @@ class Rigidbody;
 
 // Base of the box, sphere and capsule colliders. A collider joins the nearest rigid body on its
 // object or an ancestor (as part of that body's compound shape); without any body it is static.
-// Triggers never push anything: they only report what enters and leaves them. Enabled is the
-// component's enabled flag.
+// Re-parenting moves it to the body of its new place before the next step. Each collider is
+// filtered and reported on its own object's layer, also inside a compound. Triggers never push
+// anything: they only report what enters and leaves them. Enabled is the component's enabled flag.
 class Collider : public Component {
 public:
     Collider();

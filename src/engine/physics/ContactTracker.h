@@ -39,6 +39,9 @@ public:
 
     // The collider a Bullet object and child shape index stand for (null if none).
     static Collider* ResolveCollider(const btCollisionObject& object, int childIndex);
+    // The second object that hears a collider's contacts when it belongs to `body`: the body's
+    // object when that is not the collider's own (null if none).
+    static GameObject* BodyObjectOf(const Collider& collider, const Rigidbody* body);
 
 private:
     // A manifold's first touching point, as found in this step.
@@ -85,12 +88,6 @@ private:
         bool trigger = false;
     };
 
-public:
-    // The object of the body a collider belongs to when it is not the collider's own: the second
-    // object that hears its contacts (null if none).
-    static GameObject* BodyObjectOf(const Collider& collider, const Rigidbody* body);
-
-private:
     static GameObject* BodyObjectOf(const Collider& collider);
     static EndSide MakeEndSide(Collider& collider, const Vector3& velocity, bool entered);
     void QueueEnd(const Pair& pair);

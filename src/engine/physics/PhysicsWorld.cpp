@@ -594,8 +594,7 @@ void PhysicsWorld::SyncOffsets(Rigidbody& body) {
         }
         collider->m_offsetStamp = stamp;
         if (collider->GetTransform().LossyScale() != collider->m_shapeScale) {
-            MarkChanged(*collider); // a new shape, rebuilt before the next step
-            continue;
+            MarkChanged(*collider); // its shape is rebuilt before the step after this one
         }
         // The body keeps its centre of mass and inertia; only the child's place changes.
         body.m_compound->updateChildTransform(collider->m_childIndex, ChildOffset(body, *collider),

@@ -20,9 +20,12 @@ class Collider;
 class PhysicsWorld;
 
 // A body simulated by the physics world. A dynamic body drives its object's world pose; game
-// code that writes the object's position or rotation moves the body there before the next step.
-// A kinematic body follows its object and ignores forces. The colliders of the object and of
-// children without a body of their own make up its shape.
+// code that writes the object's position or rotation moves the body there before the next step,
+// and so does code or animation that moves an ancestor (the body keeps its place relative to it,
+// and its velocity). The motion of an ancestor's own body does not carry it: each body of a rag
+// doll moves by itself. A kinematic body follows its object and ignores forces. The colliders of
+// the object and of children without a body of their own make up its shape, each at its child's
+// current place.
 class Rigidbody : public Component {
 public:
     Rigidbody();
