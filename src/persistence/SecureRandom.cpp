@@ -23,8 +23,8 @@ std::optional<std::string> SecureRandomString(std::string_view alphabet, int cou
     std::array<unsigned char, 32> bytes{};
     while (static_cast<int>(text.size()) < count) {
         if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-            error = "the cryptographic generator failed (error " +
-                    std::to_string(ERR_get_error()) + ")";
+            error = "the cryptographic generator failed (error " + std::to_string(ERR_get_error()) +
+                    ")";
             ERR_clear_error();
             return std::nullopt;
         }

@@ -1,5 +1,5 @@
 #include "MatchFixture.h"
-#include "game/rivals/GameCamera.h"
+#include "game/camera/GameCamera.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 #include "SaveStoreFixture.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <gtest/gtest.h>
 
 using Brimwick::LocalSaveData;
 
