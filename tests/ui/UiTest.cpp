@@ -82,6 +82,24 @@ private:
     }
 };
 
+// Notes its calls, under its name, in a list that outlives it.
+class JournalRecorder : public engine::Component, public engine::PointerHandler {
+public:
+    JournalRecorder(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(journal) {}
+    void OnPointerDown(const engine::PointerEventData&) override {
+        m_journal.push_back(m_name + " down");
+    }
+    void OnDrag(const engine::PointerEventData&) override { m_journal.push_back(m_name + " drag"); }
+    void OnPointerUp(const engine::PointerEventData&) override {
+        m_journal.push_back(m_name + " up");
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_journal;
+};
+
 } // namespace
 
 TEST(CanvasScalerTest, FitsTheReferenceResolution) {
@@ -165,14 +183,27 @@ TEST_F(UiTest, PressesReachTheTopMostTargetAndFollowThePointer) {
 
 TEST_F(UiTest, DestroyedHandlerMissesItsRelease) {
     Start(PlatformKind::TouchDevice);
+    // The calls are noted outside the handler, which does not outlive its object.
+    std::vector<std::string> calls;
+    auto* under = MakeRect("Under", canvas->GetTransform(), {0.0f, 0.0f}, {400.0f, 400.0f});
+    under->GetGameObject().AddComponent<engine::Image>();
+    under->GetGameObject().AddComponent<JournalRecorder>("under", calls);
     auto* rect = MakeRect("Button", canvas->GetTransform(), {0.0f, 0.0f}, {400.0f, 400.0f});
     rect->GetGameObject().AddComponent<engine::Image>();
-    rect->GetGameObject().AddComponent<Recorder>();
+    rect->GetGameObject().AddComponent<JournalRecorder>("button", calls);
     Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Began, {10.0f, 10.0f}); });
+    EXPECT_EQ(calls, std::vector<std::string>{"button down"});
     engine::Destroy(&rect->GetGameObject());
-    Frame();
+    Frame(); // gone at the end of this frame
+    Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Moved, {20.0f, 20.0f}); });
+    Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Ended, {20.0f, 20.0f}); });
+    EXPECT_EQ(calls, std::vector<std::string>{"button down"})
+        << "the press was the button's: nobody else gets its drag or release";
+
+    // The next press lands on what is left under the finger.
+    Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Began, {10.0f, 10.0f}); });
     Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Ended, {10.0f, 10.0f}); });
-    SUCCEED(); // no call on the destroyed handler (the sanitizer build checks it)
+    EXPECT_EQ(calls, (std::vector<std::string>{"button down", "under down", "under up"}));
 }
 
 namespace {
