@@ -142,6 +142,7 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
 
 void JointConstraint::getInfo2(btConstraintInfo2* info) {
     btConeTwistConstraint::getInfo2(info);
+
     m_ownArm =
         getRigidBodyA().getCenterOfMassTransform().getBasis() * getFrameOffsetA().getOrigin();
     // Bullet's rows: three for the anchor, then the swing limit and the twist limit when hit.
