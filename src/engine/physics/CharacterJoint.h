@@ -65,7 +65,10 @@ public:
     void SetSwing2Limit(const SoftJointLimit& limit);
     // A spring above 0 (newton metres per radian, the damper in newton metre seconds per
     // radian) makes the limits soft: the body may pass them and the spring pulls it back. At 0
-    // the limits are hard. Bounciness and contact distance only act on hard limits.
+    // the limits are hard. Bounciness and contact distance only act on hard limits. A spring
+    // too stiff (or a damper too strong) for one step to carry, for the inertia the limit
+    // turns, acts at that ceiling instead of blowing up. Springs, mass scales and break limits
+    // apply at once; changing a limit's angles rebuilds the joint from the present pose.
     const SoftJointLimitSpring& TwistLimitSpring() const { return m_twistLimitSpring; }
     void SetTwistLimitSpring(const SoftJointLimitSpring& spring);
     const SoftJointLimitSpring& SwingLimitSpring() const { return m_swingLimitSpring; }
@@ -85,7 +88,8 @@ public:
 
     // The joint breaks when, in one step, the force it applies at its anchor exceeds BreakForce
     // (newtons) or its torque there exceeds BreakTorque (newton metres): the break listener
-    // hears it and the component is destroyed. Infinity: unbreakable.
+    // hears it and the component is destroyed. In that step the joint carries no more than the
+    // limits, so the bodies part with the rest of their momentum. Infinity: unbreakable.
     float BreakForce() const { return m_breakForce; }
     void SetBreakForce(float force);
     float BreakTorque() const { return m_breakTorque; }
@@ -109,8 +113,8 @@ public:
     // How heavy each body is for this joint alone, as a multiple of its mass and inertia
     // (above 0): a body with the larger scale gives way less. The joint's solver divides the
     // body's inverse mass and inertia by it; contacts and gravity still see the real body.
-    // There is no preprocessing setting: Bullet's solver takes every joint's rows as they are,
-    // which is what another engine does with preprocessing off.
+    // There is no preprocessing setting: Bullet's solver never reworks a joint's rows before
+    // solving them, so every joint behaves as with preprocessing switched off.
     float MassScale() const { return m_massScale; }
     void SetMassScale(float scale);
     float ConnectedMassScale() const { return m_connectedMassScale; }
