@@ -240,9 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(CountOf(log, "sibling:OnEnable"), 1u) << "only before";
                         EXPECT_EQ(CountOf(log, "sibling:OnDestroy"), 1u);
                     }},
-        DestroyCase{"OnDestroyReactivatesItsObject",
-                    Hook::OnDestroy,
-                    [](GameObject&, Log&, Marks&) {
+        DestroyCase{"OnDisableReactivatesItsObject",
+                    Hook::OnDisable,
+                    [](GameObject& root, Log& log, Marks&) {
+                        root.AddComponent<Recorder>(log, "other");
                         return [](Meddler& m) {
                             m.GetGameObject().SetActive(false);
                             m.GetGameObject().SetActive(true);
@@ -334,9 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
                                            ->AddComponent<Recorder>(log, "sibling");
                                    }
                                });
+                           GameObject::Create("plain", &root.GetTransform())
+                               ->AddComponent<Recorder>(log, "plain");
                        },
                        [](GameObject& root, const Log& log) {
-                           EXPECT_EQ(root.GetTransform().ChildCount(), 9);
+                           EXPECT_EQ(root.GetTransform().ChildCount(), 10);
+                           EXPECT_EQ(CountOf(log, "plain:Awake"), 1u);
                            EXPECT_EQ(CountOf(log, "sibling:Awake"), 8u);
                            EXPECT_EQ(CountOf(log, "sibling:Start"), 8u);
                        }},

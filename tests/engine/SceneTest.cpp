@@ -182,6 +182,27 @@ TEST(SceneLoadTest, ObjectsMadeWhileTheSceneUnloadsGoWithIt) {
     EXPECT_TRUE(log.empty()) << "nothing of the unloaded scene gets calls";
 }
 
+TEST(SceneLoadTest, ChildrenMadeUnderAGoingObjectWhileTheSceneUnloadsGoWithIt) {
+    struct Shedder : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void OnDestroy() override {
+            GameObject::Create("Shell", &GetTransform())->AddComponent<Recorder>(*log, "shell");
+        }
+    };
+    std::vector<std::string> log;
+    engine::Engine engine;
+    engine.RegisterScene("Game",
+                         [&] { GameObject::Create("Crab")->AddComponent<Shedder>()->log = &log; });
+    engine.Start("Game");
+    engine.RunFrame(1.0f / 60.0f);
+    engine.LoadSceneAsync("Game");
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(GameObject::Find("Crab/Shell"), nullptr);
+    EXPECT_TRUE(log.empty()) << "a component made on a going object never wakes";
+    EXPECT_EQ(engine.ActiveScene().ObjectCount(), 1u);
+    EXPECT_EQ(engine.ComponentCount(), 1u);
+}
+
 TEST_F(EngineTest, DestroyAndKeepFindTheRightObjectsAfterOthersWent) {
     // Removing objects reuses no search: each object must still know where it is after
     // earlier ones were destroyed, moved to the persistent scene and the lists compacted.
