@@ -4,12 +4,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/events/MatchEvents.h"
 #include "game/match/ClockUI.h"
 #include "game/match/GameMaster.h"
-#include "game/match/MatchEvents.h"
 #include "game/match/MatchNames.h"
-#include "game/match/VirtualInput.h"
 #include "game/skater/CharaSkater.h"
+#include "game/skater/VirtualInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,8 +81,12 @@ void TraceWriter::WriteFrame() {
     frame["scene"] = engine::Engine::Instance().ActiveScene().Name();
     nlohmann::ordered_json skaters = nlohmann::ordered_json::array();
     if (master != nullptr) {
-        std::vector<const CharaSkater*> byId(master->GetAllSkaterList().begin(),
-                                             master->GetAllSkaterList().end());
+        std::vector<const CharaSkater*> byId;
+        for (const CharaSkater* skater : master->GetAllSkaterList()) {
+            if (skater != nullptr) { // destroyed since the match last sorted its list
+                byId.push_back(skater);
+            }
+        }
         std::sort(byId.begin(), byId.end(), [](const CharaSkater* a, const CharaSkater* b) {
             return a->GetId() < b->GetId();
         });

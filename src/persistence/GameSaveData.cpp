@@ -2,9 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "persistence/LocalSaveData.h"
 #include "util/Utils.h"
+
+#include <random>
 
 namespace ProjectName {
 namespace {
@@ -50,10 +51,14 @@ void GameSaveData::Reset() {
 
 void GameSaveData::FillParticipantsScore(std::string_view text) {
     if (text.empty()) {
-        // Made-up scores that grow towards participant 1; participant 0 keeps its value.
+        // Made-up scores that grow towards participant 1; participant 0 keeps its value. They
+        // come from a generator of their own: drawn from the simulation's, they would make a
+        // first run play differently from a run that finds a save.
+        std::mt19937 generator(std::random_device{}());
+        std::uniform_int_distribution<int> step(1, 79);
         int sum = 0;
         for (int i = PARTICIPANTS_NUM - 1; i >= 1; --i) {
-            sum += engine::Random::Range(1, 80);
+            sum += step(generator);
             m_participantsScore[static_cast<size_t>(i)] = sum;
         }
         SaveParticipantsScore();

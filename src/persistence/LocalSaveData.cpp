@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "persistence/DataFolder.h"
 #include "persistence/SaveFile.h"
+#include "persistence/SecureRandom.h"
 #include "util/Utils.h"
 
 #include <algorithm>
@@ -233,7 +233,12 @@ bool LocalSaveData::DecryptAesBase64(std::string_view base64, std::string_view i
 
 bool LocalSaveData::EncryptAes(std::span<const uint8_t> src, std::string& iv, Bytes& dst,
                                std::string& error) {
-    iv = CreatePassword(EncryptPasswordCount);
+    std::optional<std::string> password = CreatePassword(EncryptPasswordCount, error);
+    if (!password) {
+        error = "no initialisation vector: " + error;
+        return false;
+    }
+    iv = std::move(*password);
     std::optional<Bytes> cipher = AesEncrypt(src, EncryptKey(), iv, error);
     if (!cipher) {
         return false;
@@ -253,14 +258,8 @@ bool LocalSaveData::DecryptAes(std::span<const uint8_t> src, std::string_view iv
     return true;
 }
 
-std::string LocalSaveData::CreatePassword(int count) {
-    std::string password;
-    password.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
-        password.push_back(
-            PasswordChars[static_cast<size_t>(engine::Random::Range(0, PasswordCharsLength))]);
-    }
-    return password;
+std::optional<std::string> LocalSaveData::CreatePassword(int count, std::string& error) {
+    return SecureRandomString(PasswordChars, count, error);
 }
 
 } // namespace Brimwick

@@ -4,6 +4,7 @@
 #include "persistence/SaveCipher.h"
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,8 +70,9 @@ public:
     // `dst` is as long as `src`: the plaintext at its start, zeros after it.
     static bool DecryptAes(std::span<const uint8_t> src, std::string_view iv, Bytes& dst,
                            std::string& error);
-    // `count` characters of PasswordChars drawn from the engine's random generator.
-    static std::string CreatePassword(int count);
+    // `count` characters of PasswordChars from the cryptographic generator (never the
+    // simulation's); nothing, with the reason in `error`, when that fails.
+    static std::optional<std::string> CreatePassword(int count, std::string& error);
 
     void Awake() override;
     void OnApplicationFocus(bool hasFocus) override;

@@ -9,8 +9,14 @@
 
 namespace Logo {
 
+LogoScene::LogoScene(const std::vector<engine::Image*>& images)
+    : m_images(images.begin(), images.end()) {}
+
 void LogoScene::SetImagesAlpha(float alpha) {
     for (engine::Image* image : m_images) {
+        if (image == nullptr) {
+            continue; // destroyed with its object
+        }
         engine::Color color = image->GetColor();
         color.a = alpha;
         image->SetColor(color);

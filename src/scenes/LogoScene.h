@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
 #include <string_view>
@@ -20,7 +21,7 @@ public:
     static constexpr float WAIT_TIME = 3.0f;
     static constexpr std::string_view NEXT_SCENE_NAME = "Game";
 
-    explicit LogoScene(std::vector<engine::Image*> images = {}) : m_images(std::move(images)) {}
+    explicit LogoScene(const std::vector<engine::Image*>& images = {});
 
     // Every image's alpha, keeping its red, green and blue.
     void SetImagesAlpha(float alpha);
@@ -32,7 +33,8 @@ public:
 private:
     engine::Routine CoShowLogo();
 
-    std::vector<engine::Image*> m_images;
+    // Images of another object (the logo canvas): held weakly.
+    std::vector<engine::Ref<engine::Image>> m_images;
 };
 
 } // namespace Logo

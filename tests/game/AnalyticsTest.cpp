@@ -1,5 +1,7 @@
 #include "game/match/Analytics.h"
 
+#include "LogCapture.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -32,8 +34,17 @@ TEST(JsonLinesAnalyticsTest, AppendsOneJsonLinePerNotification) {
     std::filesystem::remove(path);
 }
 
-TEST(JsonLinesAnalyticsTest, AnUnwritableLogNeverStopsTheGame) {
+TEST(JsonLinesAnalyticsTest, AnUnwritableLogWarnsOnceAndNeverStopsTheGame) {
+    LogCapture log;
     Skater::JsonLinesAnalytics analytics("/nonexistent-folder/analytics.jsonl");
-    analytics.GameStarted(std::nullopt);
-    analytics.GameFinished(true, 1.0f, std::nullopt);
+    EXPECT_NO_THROW({
+        analytics.GameStarted(std::nullopt);
+        analytics.GameFinished(true, 1.0f, std::nullopt);
+        analytics.GameFinished(false, 0.0f, std::nullopt);
+    });
+    ASSERT_EQ(log.lines.size(), 1u) << "one warning, not one per notification";
+    EXPECT_NE(log.lines[0].find("analytics: cannot write /nonexistent-folder/analytics.jsonl"),
+              std::string::npos)
+        << log.lines[0];
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder"));
 }

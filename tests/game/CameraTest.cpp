@@ -2,7 +2,7 @@
 
 #include "MatchFixture.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/rivals/GameCamera.h"
+#include "game/camera/GameCamera.h"
 
 namespace {
 void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tolerance) {

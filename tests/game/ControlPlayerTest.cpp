@@ -2,7 +2,7 @@
 
 #include "MatchFixture.h"
 #include "engine/render/Renderer.h"
-#include "game/match/VirtualInput.h"
+#include "game/skater/VirtualInput.h"
 
 #include <cmath>
 

@@ -1,8 +1,13 @@
 #include "MatchFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
+#include "game/match/TutorialEight.h"
+
+#include <algorithm>
+#include <cmath>
 
 using Skater::PlayerScoreUI;
 
@@ -96,4 +101,22 @@ TEST_F(HudTest, TheResultShowsTheBackdropAndOneBanner) {
     result->Display(true);
     EXPECT_TRUE(result->m_objYouWin->ActiveSelf());
     EXPECT_FALSE(result->m_objYouLose->ActiveSelf());
+}
+
+TEST_F(HudTest, TutorialFingerTracesAFigureEight) {
+    auto* finger = engine::GameObject::Create("Finger")->AddComponent<engine::RectTransform>();
+    engine::GameObject::Create("Hint")->AddComponent<Skater::TutorialEight>(finger);
+    float maxX = 0.0f, maxY = 0.0f;
+    for (int frame = 0; frame < 96; ++frame) { // one 1.6 s cycle
+        Frames(1);
+        maxX = std::max(maxX, std::abs(finger->anchoredPosition.x));
+        maxY = std::max(maxY, std::abs(finger->anchoredPosition.y));
+        if (frame == 11) { // 0.2 s: an eighth of the way, moving right and up
+            EXPECT_NEAR(finger->anchoredPosition.x, 80.0f * std::sin(0.785398f), 0.01f);
+            EXPECT_NEAR(finger->anchoredPosition.y, 40.0f, 0.01f);
+        }
+    }
+    EXPECT_NEAR(maxX, 80.0f, 0.1f);
+    EXPECT_NEAR(maxY, 40.0f, 0.1f);
+    EXPECT_NEAR(finger->anchoredPosition.x, 0.0f, 0.01f) << "back at the centre";
 }

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 using Brimwick::LocalSaveData;
 
@@ -220,12 +222,31 @@ TEST_F(LocalSaveDataTest, TheKeyIsASettingAndNeverLogged) {
     EXPECT_TRUE(log.Contains("Load [A]1")) << "entries are logged as they load";
 }
 
-TEST_F(LocalSaveDataTest, PasswordsUseTheAlphabetAndTheEngineGenerator) {
+TEST_F(LocalSaveDataTest, PasswordsUseTheWholeAlphabetEvenlyAndLeaveTheSimulationStreamAlone) {
     engine::Random::InitState(7);
-    const std::string first = LocalSaveData::CreatePassword(16);
+    const uint32_t untouched = engine::Random::NextBits();
     engine::Random::InitState(7);
-    EXPECT_EQ(LocalSaveData::CreatePassword(16), first);
-    EXPECT_EQ(first.size(), 16u);
-    EXPECT_EQ(first.find_first_not_of(LocalSaveData::PasswordChars), std::string::npos);
-    EXPECT_EQ(LocalSaveData::CreatePassword(0), "");
+    std::string error;
+    const std::optional<std::string> first = LocalSaveData::CreatePassword(16, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(engine::Random::NextBits(), untouched) << "the vector drew from the simulation";
+    EXPECT_EQ(first->size(), 16u);
+    EXPECT_NE(LocalSaveData::CreatePassword(16, error), first);
+    EXPECT_EQ(LocalSaveData::CreatePassword(0, error), "");
+
+    // 62 characters from bytes: without rejecting the top bytes the first 8 would come up
+    // 5 times in 256 and the rest 4 times, 25% more often.
+    const std::optional<std::string> many = LocalSaveData::CreatePassword(62 * 2000, error);
+    ASSERT_TRUE(many) << error;
+    std::map<char, int> counts;
+    for (const char c : *many) {
+        counts[c]++;
+    }
+    ASSERT_EQ(counts.size(), LocalSaveData::PasswordChars.size());
+    int low = 0, high = 0;
+    for (size_t i = 0; i < LocalSaveData::PasswordChars.size(); ++i) {
+        (i < 8 ? low : high) += counts[LocalSaveData::PasswordChars[i]];
+    }
+    const double lowMean = low / 8.0, highMean = high / 54.0;
+    EXPECT_NEAR(lowMean / highMean, 1.0, 0.08);
 }

@@ -4,7 +4,6 @@
 #include "engine/ui/RectTransform.h"
 #include "scenes/BootScene.h"
 #include "scenes/LogoScene.h"
-#include "scenes/TutorialEight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,22 +77,4 @@ TEST_F(StartScenesTest, BootMenuLayoutFollowsTheScreen) {
     EXPECT_EQ(rects[0].width, 630.0f);
     EXPECT_EQ(rects[0].height, 280.0f);
     EXPECT_EQ(rects[3].y, 80.0f + 3 * 280.0f);
-}
-
-TEST_F(StartScenesTest, TutorialFingerTracesAFigureEight) {
-    auto* finger = engine::GameObject::Create("Finger")->AddComponent<engine::RectTransform>();
-    engine::GameObject::Create("Hint")->AddComponent<ProjectName::TutorialEight>(finger);
-    float maxX = 0.0f, maxY = 0.0f;
-    for (int frame = 0; frame < 96; ++frame) { // one 1.6 s cycle
-        Frames(1);
-        maxX = std::max(maxX, std::abs(finger->anchoredPosition.x));
-        maxY = std::max(maxY, std::abs(finger->anchoredPosition.y));
-        if (frame == 11) { // 0.2 s: an eighth of the way, moving right and up
-            EXPECT_NEAR(finger->anchoredPosition.x, 80.0f * std::sin(0.785398f), 0.01f);
-            EXPECT_NEAR(finger->anchoredPosition.y, 40.0f, 0.01f);
-        }
-    }
-    EXPECT_NEAR(maxX, 80.0f, 0.1f);
-    EXPECT_NEAR(maxY, 40.0f, 0.1f);
-    EXPECT_NEAR(finger->anchoredPosition.x, 0.0f, 0.01f) << "back at the centre";
 }

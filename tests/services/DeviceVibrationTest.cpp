@@ -1,5 +1,7 @@
 #include "services/DeviceVibration.h"
 
+#include "LogCapture.h"
+#include "engine/core/Log.h"
 #include "services/SdlVibrator.h"
 
 #include <gtest/gtest.h>
@@ -73,11 +75,21 @@ TEST_F(DeviceVibrationTest, WithoutSupportOnlySystemSoundsReachTheService) {
     EXPECT_EQ(vibrator.calls, std::vector<std::string>{"25"});
 }
 
-TEST(SdlVibrator, WithoutARumbleDeviceEveryCallDoesNothing) {
+TEST(SdlVibrator, WithoutARumbleDeviceSaysSoOnceAndIgnoresEveryCall) {
+    engine::Log::SetMinimumLevel(engine::Log::Level::Info);
+    LogCapture log;
     Brimwick::SdlVibrator vibrator; // a test machine has no haptic device
     if (vibrator.SupportsVibration()) {
         GTEST_SKIP() << "this machine has a rumble device";
     }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Contains("vibration: no rumble device") ||
+                log.Contains("vibration: unavailable"))
+        << log.lines[0];
     vibrator.Vibrate(20);
+    vibrator.Vibrate(-5);
     vibrator.DefaultVibrate();
+    EXPECT_FALSE(vibrator.SupportsVibration());
+    EXPECT_EQ(log.lines.size(), 1u) << "calls without a device log nothing";
+    EXPECT_TRUE(log.errors.empty());
 }

@@ -82,6 +82,24 @@ private:
     }
 };
 
+// Notes its calls, under its name, in a list that outlives it.
+class JournalRecorder : public engine::Component, public engine::PointerHandler {
+public:
+    JournalRecorder(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(journal) {}
+    void OnPointerDown(const engine::PointerEventData&) override {
+        m_journal.push_back(m_name + " down");
+    }
+    void OnDrag(const engine::PointerEventData&) override { m_journal.push_back(m_name + " drag"); }
+    void OnPointerUp(const engine::PointerEventData&) override {
+        m_journal.push_back(m_name + " up");
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_journal;
+};
+
 } // namespace
 
 TEST(CanvasScalerTest, FitsTheReferenceResolution) {
@@ -165,14 +183,27 @@ TEST_F(UiTest, PressesReachTheTopMostTargetAndFollowThePointer) {
 
 TEST_F(UiTest, DestroyedHandlerMissesItsRelease) {
     Start(PlatformKind::TouchDevice);
+    // The calls are noted outside the handler, which does not outlive its object.
+    std::vector<std::string> calls;
+    auto* under = MakeRect("Under", canvas->GetTransform(), {0.0f, 0.0f}, {400.0f, 400.0f});
+    under->GetGameObject().AddComponent<engine::Image>();
+    under->GetGameObject().AddComponent<JournalRecorder>("under", calls);
     auto* rect = MakeRect("Button", canvas->GetTransform(), {0.0f, 0.0f}, {400.0f, 400.0f});
     rect->GetGameObject().AddComponent<engine::Image>();
-    rect->GetGameObject().AddComponent<Recorder>();
+    rect->GetGameObject().AddComponent<JournalRecorder>("button", calls);
     Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Began, {10.0f, 10.0f}); });
+    EXPECT_EQ(calls, std::vector<std::string>{"button down"});
     engine::Destroy(&rect->GetGameObject());
-    Frame();
+    Frame(); // gone at the end of this frame
+    Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Moved, {20.0f, 20.0f}); });
+    Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Ended, {20.0f, 20.0f}); });
+    EXPECT_EQ(calls, std::vector<std::string>{"button down"})
+        << "the press was the button's: nobody else gets its drag or release";
+
+    // The next press lands on what is left under the finger.
+    Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Began, {10.0f, 10.0f}); });
     Frame([](engine::InputState& in) { in.SetTouch(0, TouchPhase::Ended, {10.0f, 10.0f}); });
-    SUCCEED(); // no call on the destroyed handler (the sanitizer build checks it)
+    EXPECT_EQ(calls, (std::vector<std::string>{"button down", "under down", "under up"}));
 }
 
 namespace {
@@ -274,3 +305,82 @@ TEST(UiModelTest, ImageFillAndTextSettings) {
     EXPECT_EQ(text.GetText(), "Score");
     EXPECT_EQ(text.FontSize(), 14);
 }
+
+namespace {
+
+// Reads the stick from its Update, as the player's controller does.
+class StickReader : public engine::Component {
+public:
+    struct Reading {
+        bool touching = false;
+        Vector2 direction{0.0f};
+    };
+    void Update() override { readings.push_back({stick->IsTouching(), stick->Direction()}); }
+    engine::VirtualJoystick* stick = nullptr;
+    std::vector<Reading> readings;
+};
+
+struct ReadOrder {
+    PlatformKind kind;
+    bool readerFirst; // the reader is made before every enabled raycaster
+};
+
+class StickLatencyTest : public UiTest, public ::testing::WithParamInterface<ReadOrder> {
+protected:
+    void SetUp() override {
+        Start(GetParam().kind);
+        if (GetParam().readerFirst) {
+            canvas->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
+            reader = GameObject::Create("Reader")->AddComponent<StickReader>();
+        }
+        engine::Canvas* stickCanvas = MakeCanvas("StickCanvas", 1);
+        GameObject* object = GameObject::Create("Joystick", &stickCanvas->GetTransform());
+        object->AddComponent<RectTransform>()->StretchToParent();
+        auto* stick = object->AddComponent<engine::VirtualJoystick>();
+        if (!GetParam().readerFirst) {
+            reader = GameObject::Create("Reader")->AddComponent<StickReader>();
+        }
+        reader->stick = stick;
+        Frame();
+    }
+    void Pointer(TouchPhase phase, Vector2 at) {
+        Frame([&](engine::InputState& in) {
+            if (GetParam().kind == PlatformKind::TouchDevice) {
+                in.SetTouch(0, phase, at);
+                return;
+            }
+            in.SetMousePosition(at);
+            if (phase != TouchPhase::Moved) {
+                in.SetMouseButton(0, phase == TouchPhase::Began);
+            }
+        });
+    }
+    StickReader* reader = nullptr;
+};
+
+} // namespace
+
+TEST_P(StickLatencyTest, AnUpdateSeesThePressOfItsOwnFrame) {
+    const Vector2 base{300.0f, 500.0f};
+    const float radiusPixels = engine::VirtualJoystick::kDefaultRadius * 1.5f;
+    Pointer(TouchPhase::Began, base);
+    ASSERT_FALSE(reader->readings.empty());
+    EXPECT_TRUE(reader->readings.back().touching);
+    Pointer(TouchPhase::Moved, base + Vector2(radiusPixels, 0.0f));
+    EXPECT_NEAR(reader->readings.back().direction.x, 1.0f, 1e-5f);
+    Pointer(TouchPhase::Ended, base + Vector2(radiusPixels, 0.0f));
+    EXPECT_FALSE(reader->readings.back().touching);
+    EXPECT_EQ(reader->readings.back().direction, Vector2(0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StickLatencyTest,
+                         ::testing::Values(ReadOrder{PlatformKind::Desktop, true},
+                                           ReadOrder{PlatformKind::Desktop, false},
+                                           ReadOrder{PlatformKind::TouchDevice, true},
+                                           ReadOrder{PlatformKind::TouchDevice, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind == PlatformKind::Desktop
+                                                    ? "Mouse"
+                                                    : "Touch") +
+                                    (info.param.readerFirst ? "ReaderFirst" : "ReaderLast");
+                         });

@@ -98,6 +98,7 @@ private:
     void SyncOffsets(Rigidbody& body);
     void WriteBackPoses();
     void BreakJoints();
+    void ProjectJoints();
     void SortBodiesByDepth();
     void AddToBullet(Rigidbody& body);
     void AddToBullet(Collider& collider);

@@ -18,6 +18,7 @@ public:
 
     void Start() override;
 
+    // The clock's own child: it goes with the clock.
     engine::Image* m_fillImage = nullptr;
 
 private:

@@ -13,18 +13,17 @@ constexpr float kAutoSkatingTurnDegrees = 120.0f;
 
 void ControlPlayer::Start() {
     m_joystick = GameMaster::Instance()->GetJoystick();
-    m_charaSkater = GetComponent<CharaSkater>();
+    CharaSkater* skater = GetComponent<CharaSkater>();
     engine::Camera* camera = engine::Camera::Main();
-    m_charaSkater->SetVirtualInput(&m_virtualInput,
-                                   camera != nullptr ? &camera->GetTransform() : nullptr);
-    m_charaSkater->ChangeMaterial(static_cast<int>(GetCharaType()));
+    skater->SetController(this, camera != nullptr ? &camera->GetTransform() : nullptr);
+    skater->ChangeMaterial(static_cast<int>(GetCharaType()));
 }
 
 void ControlPlayer::Update() {
     if (!m_isAutoSkating) {
-        if (m_joystick != nullptr) {
-            m_virtualInput.Direction = m_joystick->Direction();
-            m_virtualInput.IsTouching = m_joystick->IsTouching();
+        if (const engine::VirtualJoystick* joystick = m_joystick.Get()) {
+            m_virtualInput.Direction = joystick->Direction();
+            m_virtualInput.IsTouching = joystick->IsTouching();
         }
         return;
     }

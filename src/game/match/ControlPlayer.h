@@ -1,15 +1,13 @@
 #pragma once
 
-#include "game/match/ControlCharaBase.h"
-#include "game/match/VirtualInput.h"
+#include "engine/core/Object.h"
+#include "game/skater/ControlCharaBase.h"
 
 namespace engine {
 class VirtualJoystick;
 }
 
 namespace Skater {
-
-class CharaSkater;
 
 // The player's controller: copies the on-screen stick into the skater's input record, or,
 // after a win, steers the skater around the rink by itself.
@@ -19,15 +17,12 @@ public:
     void StartAutoSkating();
 
     bool IsAutoSkating() const { return m_isAutoSkating; }
-    const VirtualInput& GetVirtualInput() const { return m_virtualInput; }
 
     void Start() override;
     void Update() override;
 
 private:
-    engine::VirtualJoystick* m_joystick = nullptr;
-    VirtualInput m_virtualInput;
-    CharaSkater* m_charaSkater = nullptr;
+    engine::Ref<engine::VirtualJoystick> m_joystick;
     bool m_isAutoSkating = false;
     bool m_autoSkatingDirFlag = false;
 };

@@ -8,14 +8,14 @@
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
+#include "game/camera/GameCamera.h"
+#include "game/events/MatchEvents.h"
 #include "game/match/Analytics.h"
 #include "game/match/ClockUI.h"
 #include "game/match/ControlPlayer.h"
-#include "game/match/MatchEvents.h"
 #include "game/match/MatchNames.h"
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
-#include "game/rivals/GameCamera.h"
 #include "game/skater/CharaSkater.h"
 #include "persistence/GameSaveData.h"
 
@@ -61,13 +61,17 @@ engine::Routine GameMaster::CoModeSetup() {
 
     engine::GameObject* playerObject =
         m_objSkaterTemplate.Instantiate(m_rivalLocationOffset, engine::IdentityRotation());
-    m_playerSkater = playerObject->GetComponent<CharaSkater>();
-    m_playerSkater->SetId(0);
-    m_allSkaterList.push_back(m_playerSkater);
+    CharaSkater* player = playerObject->GetComponent<CharaSkater>();
+    player->SetId(0);
+    player->SetArena(this);
+    m_playerSkater = player;
+    m_allSkaterList.emplace_back(player);
     m_skaterIdList.push_back(0);
     m_controlPlayer = playerObject->AddComponent<ControlPlayer>();
     playerObject->SetName("Skater_0");
-    m_gameCamera->SetTargetObj(m_playerSkater);
+    if (GameCamera* camera = m_gameCamera.Get()) {
+        camera->SetTargetObj(player);
+    }
     co_await engine::NextFrame();
 
     const engine::Quaternion step = engine::AngleAxis(kRivalStepDegrees, engine::kVectorUp);
@@ -79,7 +83,8 @@ engine::Routine GameMaster::CoModeSetup() {
         rivalObject->SetName("Skater_" + std::to_string(n));
         CharaSkater* rival = rivalObject->GetComponent<CharaSkater>();
         rival->SetId(n);
-        m_allSkaterList.push_back(rival);
+        rival->SetArena(this);
+        m_allSkaterList.emplace_back(rival);
         m_skaterIdList.push_back(n);
         // The rivals' controller joins here once rival decisions exist.
         co_await engine::NextFrame();
@@ -100,15 +105,17 @@ engine::Routine GameMaster::CoModeGame() {
     while (!isTouch()) {
         co_await engine::NextFrame();
     }
-    for (CharaSkater* skater : m_allSkaterList) {
-        skater->StartToPlay();
+    for (const engine::Ref<CharaSkater>& skater : m_allSkaterList) {
+        if (skater) {
+            skater->StartToPlay();
+        }
     }
     if (m_tutorialEightUI != nullptr) {
         m_tutorialEightUI->SetActive(false);
     }
     m_clockUI->StartTimer(GAME_TIME);
     bool gatesMade = false;
-    m_gameOverReason = GameOverReason::Playing;
+    ChangeGameOverReason(GameOverReason::Playing);
     MatchEvents::Emit("start");
 
     while (true) {
@@ -148,7 +155,9 @@ void GameMaster::MakeGates() {
 engine::Routine GameMaster::CoModeGameClear() {
     m_playingMode = PlayingMode::GameClear;
     m_resultUI->Display(true);
-    m_controlPlayer->StartAutoSkating();
+    if (ControlPlayer* control = m_controlPlayer.Get()) {
+        control->StartAutoSkating();
+    }
     // The winner's confetti and bouquets join here once the winner's show exists.
     co_await engine::WaitForSeconds{kResultHoldTime};
     co_await StartRoutine(CoWaitTouch(kWinTouchWait));
@@ -160,7 +169,9 @@ engine::Routine GameMaster::CoModeGameClear() {
 
 engine::Routine GameMaster::CoModeGameOver() {
     m_playingMode = PlayingMode::GameOver;
-    m_gameCamera->SetTargetObj(nullptr);
+    if (GameCamera* camera = m_gameCamera.Get()) {
+        camera->SetTargetObj(nullptr);
+    }
     m_resultUI->Display(false);
     co_await engine::WaitForSeconds{kResultHoldTime};
     co_await StartRoutine(CoWaitTouch(kLoseTouchWait));
@@ -172,7 +183,9 @@ engine::Routine GameMaster::CoModeGameOver() {
 
 void GameMaster::SendGameFinished(bool completed) const {
     if (AnalyticsService* analytics = Analytics::Service()) {
-        analytics->GameFinished(completed, m_playerSkater->Score(), std::nullopt);
+        const CharaSkater* player = m_playerSkater.Get();
+        analytics->GameFinished(completed, player != nullptr ? player->Score() : 0.0f,
+                                std::nullopt);
     }
 }
 
@@ -196,25 +209,26 @@ bool GameMaster::isTouch() const {
 }
 
 void GameMaster::SortRanking() {
+    std::erase_if(m_allSkaterList, [](const engine::Ref<CharaSkater>& skater) { return !skater; });
     if (m_allSkaterList.empty()) {
         return;
     }
     // Descending by score; scores within 0.01 compare equal and keep their order. An insertion
     // sort is stable and safe with this tolerant comparison (eight skaters).
-    auto before = [](const CharaSkater* a, const CharaSkater* b) {
-        return static_cast<int>((b->Score() - a->Score()) * 100.0f) < 0;
+    auto before = [](const CharaSkater& a, const CharaSkater& b) {
+        return static_cast<int>((b.Score() - a.Score()) * 100.0f) < 0;
     };
     for (size_t i = 1; i < m_allSkaterList.size(); ++i) {
-        CharaSkater* item = m_allSkaterList[i];
+        engine::Ref<CharaSkater> item = std::move(m_allSkaterList[i]);
         size_t j = i;
-        while (j > 0 && before(item, m_allSkaterList[j - 1])) {
-            m_allSkaterList[j] = m_allSkaterList[j - 1];
+        while (j > 0 && before(*item, *m_allSkaterList[j - 1])) {
+            m_allSkaterList[j] = std::move(m_allSkaterList[j - 1]);
             --j;
         }
-        m_allSkaterList[j] = item;
+        m_allSkaterList[j] = std::move(item);
     }
-    CharaSkater* top = m_allSkaterList.front();
-    if (top != m_lastTopSkater && top->Score() > 0.0f) {
+    CharaSkater* top = m_allSkaterList.front().Get();
+    if (m_lastTopSkater.Get() != top && top->Score() > 0.0f) {
         m_lastTopSkater = top;
         // The leader's crown follows top->GetHeadTr() once the crown exists.
     }
@@ -224,21 +238,44 @@ int GameMaster::GetRanking(int skaterId) const {
     if (m_playingMode == PlayingMode::Setup) {
         return -1;
     }
-    if (m_allSkaterList.empty() || m_allSkaterList.front()->Score() <= 0.0f) {
+    const CharaSkater* top = TopSkater();
+    if (top == nullptr || top->Score() <= 0.0f) {
         return -1;
     }
-    for (size_t i = 0; i < m_allSkaterList.size(); ++i) {
-        if (m_allSkaterList[i]->GetId() == skaterId) {
-            return static_cast<int>(i);
+    int rank = 0;
+    for (const engine::Ref<CharaSkater>& skater : m_allSkaterList) {
+        if (!skater) {
+            continue; // destroyed since the last sort
         }
+        if (skater->GetId() == skaterId) {
+            return rank;
+        }
+        ++rank;
     }
     return -1;
 }
 
+CharaSkater* GameMaster::TopSkater() const {
+    for (const engine::Ref<CharaSkater>& skater : m_allSkaterList) {
+        if (CharaSkater* live = skater.Get()) {
+            return live;
+        }
+    }
+    return nullptr;
+}
+
 void GameMaster::SetEndReason(GameOverReason reason, bool playerWon) {
-    m_gameOverReason = reason;
+    ChangeGameOverReason(reason);
     m_isPlayerWon = playerWon;
     MatchEvents::Emit("result", {{"reason", ToString(reason)}, {"won", playerWon}});
+}
+
+void GameMaster::ChangeGameOverReason(GameOverReason reason) {
+    m_gameOverReason = reason;
+    // The camera pulls back at speed only while the match is on.
+    if (GameCamera* camera = m_gameCamera.Get()) {
+        camera->SetPullsBackAtSpeed(reason == GameOverReason::Playing);
+    }
 }
 
 void GameMaster::FallIntoTheAbyss(engine::GameObject*) {
@@ -250,7 +287,8 @@ void GameMaster::FallIntoTheAbyss(engine::GameObject*) {
 void GameMaster::TimeOut() {
     if (IsPlaying()) {
         SortRanking();
-        SetEndReason(GameOverReason::TimeOut, m_allSkaterList.front()->GetId() == 0);
+        const CharaSkater* top = TopSkater();
+        SetEndReason(GameOverReason::TimeOut, top != nullptr && top->GetId() == 0);
     }
     for (const auto& gate : m_multiGateList) {
         engine::Destroy(gate.Get());

@@ -4,6 +4,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "game/skater/SkatingArena.h"
 
 #include <span>
 #include <string>
@@ -25,7 +26,7 @@ class PlayerScoreUI;
 class ResultUI;
 
 // Runs one match of the scene "Game" from set-up to result, then reloads the scene.
-class GameMaster : public engine::Component {
+class GameMaster : public SkatingArena {
 public:
     enum class PlayingMode { Setup = 0, Game = 1, GameClear = 2, GameOver = 3 };
     enum class GameOverReason {
@@ -46,22 +47,24 @@ public:
     static GameMaster* Instance() { return ms_instance; }
 
     bool IsPlaying() const { return m_gameOverReason == GameOverReason::Playing; }
-    float SkatingRinkRadius() const { return m_skatingRinkRadius; }
-    void SetSkatingRinkRadius(float radius) { m_skatingRinkRadius = radius; }
+    float SkatingRinkRadius() const override { return m_skatingRinkRadius; }
+    void SetSkatingRinkRadius(float radius) override { m_skatingRinkRadius = radius; }
+    // The skater's place in the score order (0 leads), or -1 before anybody scores.
     int GetRanking(int skaterId) const;
-    void FallIntoTheAbyss(engine::GameObject* objPlayer);
+    void FallIntoTheAbyss(engine::GameObject* objPlayer) override;
     void TimeOut();
     void PlayerSkaterIsDead();
     void SkaterDead(int deadId);
     engine::VirtualJoystick* GetJoystick() const { return m_joystick; }
     void SetDebugText(const std::string& message);
-    std::span<CharaSkater* const> GetAllSkaterList() const { return m_allSkaterList; }
+    // In score order; a skater destroyed since the last sort reads as null.
+    std::span<const engine::Ref<CharaSkater>> GetAllSkaterList() const { return m_allSkaterList; }
     void SetPlayerTotalScore(float score);
 
     PlayingMode GetPlayingMode() const { return m_playingMode; }
     GameOverReason GetGameOverReason() const { return m_gameOverReason; }
     bool IsPlayerWon() const { return m_isPlayerWon; }
-    CharaSkater* GetPlayerSkater() const { return m_playerSkater; }
+    CharaSkater* GetPlayerSkater() const { return m_playerSkater.Get(); }
     const std::vector<engine::Ref<engine::GameObject>>& GetMultiGateList() const {
         return m_multiGateList;
     }
@@ -69,11 +72,13 @@ public:
 
     void Start() override;
 
-    // Scene references and settings (the scene sets them).
+    // Scene references and settings (the scene sets them). The HUD parts are built with the
+    // scene and go with it, all at once; nothing destroys them during a match, so plain
+    // pointers cannot outlive them.
     engine::VirtualJoystick* m_joystick = nullptr;
     ClockUI* m_clockUI = nullptr;
     engine::Text* m_debugText = nullptr;
-    GameCamera* m_gameCamera = nullptr;
+    engine::Ref<GameCamera> m_gameCamera;
     engine::Template m_objSkaterTemplate;
     engine::Template m_scarsOfIceTemplate;
     engine::Vector3 m_rivalLocationOffset{2.0f, 0.0f, 2.0f};
@@ -95,20 +100,23 @@ private:
     void SortRanking();
     void MakeGates();
     void SetEndReason(GameOverReason reason, bool playerWon);
+    void ChangeGameOverReason(GameOverReason reason);
+    CharaSkater* TopSkater() const;
     void SendGameFinished(bool completed) const;
 
     static GameMaster* ms_instance;
 
     PlayingMode m_playingMode = PlayingMode::Setup;
     float m_skatingRinkRadius = 0.0f;
-    CharaSkater* m_playerSkater = nullptr;
-    std::vector<CharaSkater*> m_allSkaterList;
+    // Skaters may be destroyed during play: held weakly.
+    engine::Ref<CharaSkater> m_playerSkater;
+    std::vector<engine::Ref<CharaSkater>> m_allSkaterList;
     std::vector<int> m_skaterIdList;
     std::vector<engine::Ref<engine::GameObject>> m_multiGateList;
     GameOverReason m_gameOverReason = GameOverReason::Playing;
     bool m_isPlayerWon = false;
-    ControlPlayer* m_controlPlayer = nullptr;
-    CharaSkater* m_lastTopSkater = nullptr;
+    engine::Ref<ControlPlayer> m_controlPlayer;
+    engine::Ref<CharaSkater> m_lastTopSkater;
     int m_scarsId = 0;
     int m_earnedScoreId = 0;
 };

@@ -27,6 +27,7 @@ public:
     void Start() override;
     void Update() override;
 
+    // Parts of the score panel, children of its object: they go with it.
     engine::Text* m_scoreText = nullptr;
     engine::Text* m_rankingText = nullptr;
     engine::Image* m_crownImage = nullptr;

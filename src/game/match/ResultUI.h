@@ -16,6 +16,7 @@ public:
 
     void Start() override;
 
+    // Children of the backdrop, and the backdrop's own image: they go with it.
     engine::GameObject* m_objYouWin = nullptr;
     engine::GameObject* m_objYouLose = nullptr;
 

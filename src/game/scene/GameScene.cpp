@@ -3,12 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "game/camera/GameCamera.h"
 #include "game/match/GameMaster.h"
-#include "game/rivals/GameCamera.h"
 #include "game/scene/HudBuilder.h"
+#include "game/scene/RagdollTemplate.h"
 #include "game/scene/RinkBuilder.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/scene/Tuning.h"
+#include "game/skater/RagdollMaker.h"
+#include "game/skater/SkatingRink.h"
 
 namespace Skater {
 namespace {
@@ -72,11 +75,12 @@ void BuildGameScene() {
 
     BuildLight();
     GameCamera* camera = BuildCamera(tuning.Section("camera"));
-    BuildRink(rinkRadius);
+    GameObject* rink = BuildRink(rinkRadius);
     const Hud hud = BuildHud();
 
     GameObject* masterObject = GameObject::Create("GameMaster");
     auto* master = masterObject->AddComponent<GameMaster>();
+    rink->GetComponent<SkatingRink>()->SetArena(master);
     master->m_joystick = hud.joystick;
     master->m_clockUI = hud.clock;
     master->m_debugText = hud.debugText;
@@ -86,6 +90,8 @@ void BuildGameScene() {
     master->m_resultUI = hud.result;
     master->m_tutorialEightUI = hud.tutorialHint;
     tuning.Read("multiGateCount", master->m_multiGateCount);
+    // Knocked-down skaters collapse through the match controller's rag-doll builder.
+    masterObject->AddComponent<RagdollMaker>()->m_ragdollTemplate = MakeRagdollTemplate();
 }
 
 } // namespace Skater

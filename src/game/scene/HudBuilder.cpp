@@ -11,8 +11,8 @@
 #include "game/match/ClockUI.h"
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
+#include "game/match/TutorialEight.h"
 #include "game/scene/LocalizedRanks.h"
-#include "scenes/TutorialEight.h"
 #include "util/SetLocalize.h"
 
 namespace Skater {
@@ -140,8 +140,7 @@ GameObject* BuildTutorialHint(GameObject& canvas) {
     AddText(*label, "Slide to skate,\nrelease to jump!", 44, Color::White(),
             engine::TextAnchor::MiddleCenter);
     Localize(*label, "TUTORIAL_HINT");
-    auto* eight = hint->AddComponent<ProjectName::TutorialEight>(
-        finger->GetComponent<engine::RectTransform>());
+    auto* eight = hint->AddComponent<TutorialEight>(finger->GetComponent<engine::RectTransform>());
     eight->m_radius = 120.0f;
     return hint;
 }

@@ -9,9 +9,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
-#include "game/match/GameMaster.h"
-#include "game/match/MatchEvents.h"
-#include "game/match/VirtualInput.h"
+#include "game/events/MatchEvents.h"
+#include "game/skater/ControlCharaBase.h"
+#include "game/skater/SkatingArena.h"
+#include "game/skater/VirtualInput.h"
 #include "persistence/CommonDefines.h"
 
 #include <algorithm>
@@ -67,9 +68,18 @@ CharaSkater::CharaSkater()
     RegisterAnimationEvents();
 }
 
-void CharaSkater::SetVirtualInput(const VirtualInput* input, engine::Transform* axisTr) {
-    m_input = input;
-    m_baseAxisTr = axisTr;
+void CharaSkater::SetArena(SkatingArena* arena) {
+    m_arena = arena;
+}
+
+void CharaSkater::SetController(const ControlCharaBase* controller, engine::Transform* axisTr) {
+    m_controller = controller;
+    m_baseAxisObject = axisTr != nullptr ? &axisTr->GetGameObject() : nullptr;
+}
+
+const VirtualInput* CharaSkater::GetVirtualInput() const {
+    const ControlCharaBase* controller = m_controller.Get();
+    return controller != nullptr ? &controller->GetVirtualInput() : nullptr;
 }
 
 void CharaSkater::StartToPlay() {
@@ -107,8 +117,8 @@ void CharaSkater::Start() {
 }
 
 void CharaSkater::Update() {
-    if (m_baseAxisTr != nullptr) {
-        const Vector3 r = m_baseAxisTr->Right();
+    if (const engine::GameObject* axis = m_baseAxisObject.Get()) {
+        const Vector3 r = axis->GetTransform().Right();
         m_cameraAxisX = r;
         m_cameraAxisY = {-r.z, 0.0f, r.x};
     } else {
@@ -133,7 +143,8 @@ void CharaSkater::Update() {
 }
 
 void CharaSkater::updateState_Skating() {
-    if (m_input == nullptr) {
+    const VirtualInput* input = GetVirtualInput();
+    if (input == nullptr) {
         return;
     }
     if (m_collisionCounterGround < 1) {
@@ -141,7 +152,7 @@ void CharaSkater::updateState_Skating() {
         return;
     }
     const float frameTime = engine::Time::DeltaTime();
-    const engine::Vector2 direction = m_input->Direction;
+    const engine::Vector2 direction = input->Direction;
 
     if (glm::length(direction) > kPushDeadZone) {
         const bool powered = engine::Time::CurrentTime() < m_skateWalkTime + SKATE_WALK_TIME;
@@ -155,7 +166,7 @@ void CharaSkater::updateState_Skating() {
         m_skatingTime = std::max(0.0f, m_skatingTime - frameTime);
     }
 
-    if (m_input->IsTouching) {
+    if (input->IsTouching) {
         m_touchingTime += frameTime;
         if (m_currSpeedXZ >= m_dancingMinSpeed) {
             m_dancingTime += frameTime;
@@ -266,10 +277,10 @@ void CharaSkater::AnimEvent_JumpUp() {
     // The homing search belongs to the combat rules; without it no target is chosen.
     m_homingTarget = nullptr;
     Vector3 velocity = m_rigidbody->Velocity();
-    if (m_homingTarget != nullptr) {
+    if (const CharaSkater* homingTarget = m_homingTarget.Get()) {
         engine::Rigidbody* targetBody =
-            m_homingTarget->GetGameObject().GetComponentInChildren<engine::Rigidbody>();
-        const Vector3 target = m_homingTarget->GetTransform().Position();
+            homingTarget->GetGameObject().GetComponentInChildren<engine::Rigidbody>();
+        const Vector3 target = homingTarget->GetTransform().Position();
         const Vector3 aim =
             target +
             (targetBody != nullptr ? targetBody->Velocity() : Vector3(0.0f)) * kHomingLeadTime;
@@ -281,7 +292,7 @@ void CharaSkater::AnimEvent_JumpUp() {
     m_rigidbody->SetVelocity(velocity);
     m_rigidbody->AddForce(m_jumpForce, engine::ForceMode::Impulse);
     if (MatchEvents::IsListening()) {
-        MatchEvents::Emit("takeoff", {{"id", m_id}, {"homing", m_homingTarget != nullptr}});
+        MatchEvents::Emit("takeoff", {{"id", m_id}, {"homing", static_cast<bool>(m_homingTarget)}});
     }
 }
 
@@ -312,7 +323,8 @@ void CharaSkater::applyPushAndSpeedCap() {
 void CharaSkater::applyEdgeGuard() {
     const Vector3 p = Horizontal(GetTransform().Position());
     const float d = glm::length(p);
-    const float radius = GameMaster::Instance()->SkatingRinkRadius();
+    const SkatingArena* arena = m_arena.Get();
+    const float radius = arena != nullptr ? arena->SkatingRinkRadius() : 0.0f;
     const float inner = SAFE_BOUNDARY_MIN * radius;
     const float outer = SAFE_BOUNDARY_MAX * radius;
     if (outer <= inner) {
@@ -360,7 +372,9 @@ void CharaSkater::OnCollisionExit(const engine::Collision& collision) {
 
 void CharaSkater::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Layer() == CommonDefines::OBJ_LAYER_ABYSS && m_id == 0) {
-        GameMaster::Instance()->FallIntoTheAbyss(&GetGameObject());
+        if (SkatingArena* arena = m_arena.Get()) {
+            arena->FallIntoTheAbyss(&GetGameObject());
+        }
     }
 }
 

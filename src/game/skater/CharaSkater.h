@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Object.h"
 
 #include <array>
 #include <memory>
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Animator;
+class GameObject;
 class LineRenderer;
 class Material;
 class Renderer;
@@ -20,6 +22,8 @@ struct CharaSkaterTestAccess;
 
 namespace Skater {
 
+class ControlCharaBase;
+class SkatingArena;
 class VirtualInput;
 
 // The skater of player and rivals alike: turns its controller's input record into pushes, a
@@ -35,7 +39,11 @@ public:
 
     CharaSkater();
 
-    void SetVirtualInput(const VirtualInput* input, engine::Transform* axisTr);
+    // The match the skater plays in (the rink's size, where a fall is reported).
+    void SetArena(SkatingArena* arena);
+    // The controller whose input record the skater reads, pushing along `axisTr`'s right and
+    // its flattened forward (world x and z without one).
+    void SetController(const ControlCharaBase* controller, engine::Transform* axisTr);
     void StartToPlay();
     void ChangeMaterial(int materialNo);
     void SetId(int id) { m_id = id; }
@@ -47,7 +55,8 @@ public:
     bool IsOnGround() const { return m_collisionCounterGround > 0; }
     bool IsRagdoll() const { return m_isRagdoll; }
     float Score() const { return m_totalScore; }
-    const VirtualInput* GetVirtualInput() const { return m_input; }
+    // The controller's input record; null without a controller.
+    const VirtualInput* GetVirtualInput() const;
     float SpinSpeed() const { return m_spinSpeed; }
     bool AttackConditions() const { return m_attackConditions; }
     int MaterialNo() const { return m_materialNo; }
@@ -77,7 +86,8 @@ public:
     float m_skatingMaxSpeed = 14.0f;
     float m_dancingMinSpeed = 10.0f;
 
-    // Parts of the template.
+    // Parts of the template: components of this skater's own object and its children, which
+    // go with it, so plain pointers cannot outlive them.
     engine::Renderer* m_bodyRenderer = nullptr;
     std::array<std::shared_ptr<engine::Material>, 2> m_charaMaterialTable{};
     engine::Transform* m_bodyTr = nullptr;
@@ -105,12 +115,15 @@ private:
     void applyEdgeGuard();
     float horizontalSpeed() const;
 
+    // On the skater's own object (the template makes them together).
     engine::Animator* m_animator = nullptr;
     engine::Rigidbody* m_rigidbody = nullptr;
-    const VirtualInput* m_input = nullptr;
+    // Other objects', which may go first: held weakly.
+    engine::Ref<SkatingArena> m_arena;
+    engine::Ref<const ControlCharaBase> m_controller;
+    engine::Ref<engine::GameObject> m_baseAxisObject;
     engine::Vector3 m_cameraAxisX{1.0f, 0.0f, 0.0f};
     engine::Vector3 m_cameraAxisY{0.0f, 0.0f, 1.0f};
-    engine::Transform* m_baseAxisTr = nullptr;
 
     int m_collisionCounterGround = 0;
     State m_currState = State::Ready;
@@ -131,7 +144,7 @@ private:
     float m_spinSpeed = 0.0f;
     bool m_isSpinJumping = false;
     bool m_enableHoming = true;
-    CharaSkater* m_homingTarget = nullptr;
+    engine::Ref<CharaSkater> m_homingTarget;
     bool m_attackConditions = false;
     bool m_isRagdoll = false;
     int m_currAttackId = 0;

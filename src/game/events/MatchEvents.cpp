@@ -1,4 +1,4 @@
-#include "game/match/MatchEvents.h"
+#include "game/events/MatchEvents.h"
 
 namespace Skater {
 namespace {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class RectTransform;
 }
 
-namespace ProjectName {
+namespace Skater {
 
 // The match's tutorial hint: a finger image tracing a figure eight lying on its side,
 // m_radius to either side and half as far up and down, once every m_cycle seconds.
@@ -20,8 +21,8 @@ public:
     void Update() override;
 
 private:
-    engine::RectTransform* m_fingerRT;
+    engine::Ref<engine::RectTransform> m_fingerRT;
     float m_time = 0.0f;
 };
 
-} // namespace ProjectName
+} // namespace Skater

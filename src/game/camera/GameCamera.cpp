@@ -1,9 +1,8 @@
-#include "game/rivals/GameCamera.h"
+#include "game/camera/GameCamera.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/match/GameMaster.h"
 
 #include <algorithm>
 
@@ -23,17 +22,19 @@ void GameCamera::SetTargetObj(CharaSkater* skater) {
         return;
     }
     m_targetRb = skater->GetComponent<engine::Rigidbody>();
-    m_followingTargetTr = &skater->GetTransform();
+    m_followingTarget = &skater->GetGameObject();
     m_lastLookatPosition = skater->GetTransform().Position();
 }
 
 void GameCamera::Update() {
-    if (m_targetSkater == nullptr) {
+    const CharaSkater* target = m_targetSkater.Get();
+    if (target == nullptr) {
         return;
     }
-    const float speed = glm::length(m_targetRb->Velocity());
+    const engine::Rigidbody* body = m_targetRb.Get();
+    const float speed = body != nullptr ? glm::length(body->Velocity()) : 0.0f;
     float targetScale = 1.0f;
-    if (GameMaster::Instance()->IsPlaying()) {
+    if (m_pullsBackAtSpeed) {
         const float t = std::clamp((speed - m_pullCameraSpeedMin) /
                                        (m_pullCameraSpeedMax - m_pullCameraSpeedMin),
                                    0.0f, 1.0f);
@@ -41,27 +42,32 @@ void GameCamera::Update() {
     }
     m_pullK += (targetScale - m_pullK) * kPullSmoothing;
 
-    const CharaSkater::State state = m_targetSkater->GetState();
+    const CharaSkater::State state = target->GetState();
     if (state != m_lastSkaterState) {
         m_lastSkaterState = state;
         if (state == CharaSkater::State::Dead) {
             m_followingPower = 0.0f;
-            m_followingTargetTr = m_targetSkater->GetBodyTr();
+            if (engine::Transform* body = target->GetBodyTr()) {
+                m_followingTarget = &body->GetGameObject();
+            }
         } else if (state == CharaSkater::State::Jumping) {
             m_followingPower = kJumpFollowingPower;
         }
     }
     m_followingPower = std::min(m_followingPower + engine::Time::DeltaTime(), 1.0f);
-    updateCameraPosition(m_lastSkaterState == CharaSkater::State::Dead);
+    if (const engine::GameObject* following = m_followingTarget.Get()) {
+        updateCameraPosition(*target, *following, m_lastSkaterState == CharaSkater::State::Dead);
+    }
 }
 
-void GameCamera::updateCameraPosition(bool mode) {
-    const engine::Vector3 p = m_followingTargetTr->Position();
+void GameCamera::updateCameraPosition(const CharaSkater& target,
+                                      const engine::GameObject& following, bool mode) {
+    const engine::Vector3 p = following.GetTransform().Position();
     const engine::Vector3 anchor(p.x, 0.0f, p.z);
     m_lastLookatPosition = Lerp(m_lastLookatPosition, anchor, m_followingPower);
     const engine::Vector3 cameraPosition = m_lastLookatPosition + m_positionWorldOffset * m_pullK;
     const engine::Vector3 gazeTarget =
-        mode ? anchor : m_targetSkater->GetTransform().TransformPoint(m_lookatLocalOffset);
+        mode ? anchor : target.GetTransform().TransformPoint(m_lookatLocalOffset);
     m_lastGazePosition = Lerp(m_lastGazePosition, gazeTarget, m_followingPower);
     GetTransform().SetPositionAndRotation(
         cameraPosition,

@@ -1,4 +1,4 @@
-#include "scenes/TutorialEight.h"
+#include "game/match/TutorialEight.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace ProjectName {
+namespace Skater {
 
 void TutorialEight::Update() {
     m_time += engine::Time::DeltaTime();
@@ -17,4 +17,4 @@ void TutorialEight::Update() {
     }
 }
 
-} // namespace ProjectName
+} // namespace Skater

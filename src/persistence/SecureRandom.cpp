@@ -1,0 +1,40 @@
+#include "persistence/SecureRandom.h"
+
+#include <algorithm>
+#include <array>
+#include <openssl/err.h>
+#include <openssl/rand.h>
+
+namespace Brimwick {
+
+std::optional<std::string> SecureRandomString(std::string_view alphabet, int count,
+                                              std::string& error) {
+    if (alphabet.empty() || alphabet.size() > 256) {
+        error = "the alphabet has " + std::to_string(alphabet.size()) +
+                " characters instead of 1 to 256";
+        return std::nullopt;
+    }
+    // Bytes at or past the largest multiple of the alphabet's size are drawn again, so that
+    // `byte % size` favours no character.
+    const unsigned size = static_cast<unsigned>(alphabet.size());
+    const unsigned limit = 256u - 256u % size;
+    std::string text;
+    text.reserve(static_cast<size_t>(std::max(count, 0)));
+    std::array<unsigned char, 32> bytes{};
+    while (static_cast<int>(text.size()) < count) {
+        if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+            error = "the cryptographic generator failed (error " + std::to_string(ERR_get_error()) +
+                    ")";
+            ERR_clear_error();
+            return std::nullopt;
+        }
+        for (const unsigned char byte : bytes) {
+            if (byte < limit && static_cast<int>(text.size()) < count) {
+                text.push_back(alphabet[byte % size]);
+            }
+        }
+    }
+    return text;
+}
+
+} // namespace Brimwick

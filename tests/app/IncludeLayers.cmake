@@ -1,0 +1,38 @@
+# Lower folders never include higher ones. Each rule names a folder of src/ and, after "|",
+# the include prefixes its files may not use, separated by commas; a file that uses one fails
+# the test with its name and the line.
+set(rules
+    "engine|util/,base_system/,persistence/,services/,game/,scenes/,app/"
+    "util|game/,scenes/,app/"
+    "base_system|game/,scenes/,app/"
+    "persistence|game/,scenes/,app/"
+    "services|game/,scenes/,app/"
+    "game|scenes/,app/"
+    "scenes|app/"
+    # Inside the game: events < skater < camera < match < scene.
+    "game/events|game/skater/,game/camera/,game/match/,game/scene/"
+    "game/skater|game/camera/,game/match/,game/scene/"
+    "game/camera|game/match/,game/scene/"
+    "game/match|game/scene/")
+set(broken "")
+foreach(rule IN LISTS rules)
+    string(REPLACE "|" ";" parts "${rule}")
+    string(REPLACE "," ";" parts "${parts}")
+    list(GET parts 0 folder)
+    list(REMOVE_AT parts 0)
+    file(GLOB_RECURSE files ${SOURCE}/src/${folder}/*.h ${SOURCE}/src/${folder}/*.cpp)
+    foreach(file IN LISTS files)
+        file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS includes)
+            foreach(forbidden IN LISTS parts)
+                if(line MATCHES "\"${forbidden}")
+                    file(RELATIVE_PATH name ${SOURCE} ${file})
+                    string(APPEND broken "\n  ${name}: ${line}")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endforeach()
+if(broken)
+    message(FATAL_ERROR "includes that point up a layer:${broken}")
+endif()
