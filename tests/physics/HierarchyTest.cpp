@@ -20,17 +20,17 @@ TEST_F(PhysicsTest, ColliderJoinsAndLeavesBodiesAsItsAncestorIsReparented) {
     // A floating static box on a child of a plain holder object, reaching lower than the ball.
     GameObject* holder = GameObject::Create("holder");
     holder->GetTransform().SetPosition({-1.5f, 3, 0});
-    GameObject* part = Box("part", {-1.5f, 2.8f, 0}, {1, 1, 1});
-    part->GetTransform().SetParent(&holder->GetTransform());
-    part->AddComponent<ContactLog>(log);
+    GameObject* crate = Box("crate", {-1.5f, 2.8f, 0}, {1, 1, 1});
+    crate->GetTransform().SetParent(&holder->GetTransform());
+    crate->AddComponent<ContactLog>(log);
     Frames(1);
 
-    // Under the falling body the box becomes part of it: it lands with it and holds it up.
+    // Under the falling body the box joins its compound: it lands with it and holds it up.
     holder->GetTransform().SetParent(&first->GetTransform());
     Frames(90);
-    EXPECT_EQ(log, (std::vector<std::string>{"part:Enter:ice", "first:Enter:ice"}))
+    EXPECT_EQ(log, (std::vector<std::string>{"crate:Enter:ice", "first:Enter:ice"}))
         << "a static box never pairs with the ice";
-    EXPECT_NEAR(part->GetTransform().Position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 1.0f, 0.05f);
     EXPECT_NEAR(first->Position().y, 1.2f, 0.05f);
 
     // Out of every body it is static again: its contact ends and the body drops onto its ball.
@@ -39,10 +39,10 @@ TEST_F(PhysicsTest, ColliderJoinsAndLeavesBodiesAsItsAncestorIsReparented) {
     first->SetVelocity({0, 0, -2});
     Frames(30);
     EXPECT_EQ(log,
-              (std::vector<std::string>{"part:Exit:ice", "first:Exit:ice", "first:Enter:ice"}));
+              (std::vector<std::string>{"crate:Exit:ice", "first:Exit:ice", "first:Enter:ice"}));
     EXPECT_NEAR(first->Position().y, 1.0f, 0.05f);
     EXPECT_LT(first->Position().z, -0.5f);
-    EXPECT_NEAR(part->GetTransform().Position().z, 0.0f, 1e-4f) << "left behind";
+    EXPECT_NEAR(crate->GetTransform().Position().z, 0.0f, 1e-4f) << "left behind";
 
     // Under another body it joins that one and holds it up on the ice.
     log.clear();
@@ -51,9 +51,9 @@ TEST_F(PhysicsTest, ColliderJoinsAndLeavesBodiesAsItsAncestorIsReparented) {
     second->GetGameObject().AddComponent<ContactLog>(log);
     holder->GetTransform().SetParent(&second->GetTransform());
     Frames(60);
-    EXPECT_EQ(log, (std::vector<std::string>{"part:Enter:ice", "second:Enter:ice"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"crate:Enter:ice", "second:Enter:ice"}));
     EXPECT_NEAR(second->Position().y, 3.0f, 0.05f) << "the box it carries rests on the ice";
-    EXPECT_NEAR(part->GetTransform().Position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 1.0f, 0.05f);
 }
 
 TEST_F(PhysicsTest, PosesAreWrittenBackParentsFirstAfterReparenting) {
