@@ -49,7 +49,11 @@ GameObject* BuildEarnedScore(const std::shared_ptr<const engine::AnimatorControl
     engine::TextMesh* text = AddText(*root, kPopUpSize);
     // Without its clip (a broken asset, logged) a pop-up has no life and goes at once.
     if (controller) {
-        root->AddComponent<engine::Animator>()->SetController(controller);
+        auto* animator = root->AddComponent<engine::Animator>();
+        animator->SetController(controller);
+        // Bound now rather than at its first update, so a pop-up allocates only in the frame
+        // that makes it.
+        animator->Rebind();
         root->AddComponent<TextFade>()->m_text = text;
     }
     auto* earnedScore = root->AddComponent<EarnedScore>();
