@@ -6,7 +6,9 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/JointConstraint.h"
 #include "engine/physics/JointFrames.h"
+#include "engine/physics/JointSolver.h"
 #include "engine/physics/ObjectTags.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -110,8 +112,7 @@ template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
 PhysicsWorld::PhysicsWorld()
     : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
-      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<JointSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_configuration.get())),
       m_filter(std::make_unique<CollisionFilter>(m_layers)) {
@@ -155,8 +156,9 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     Synchronize();
     // One step of our own fixed length: forces added for "the coming step" act in exactly it.
     m_world->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
-    WriteBackPoses();
     BreakJoints();
+    ProjectJoints();
+    WriteBackPoses();
     m_contacts.Collect(*m_dispatcher);
     m_contacts.Dispatch();
 }
@@ -512,11 +514,19 @@ void PhysicsWorld::RebuildJoint(CharacterJoint& joint) {
 }
 
 void PhysicsWorld::BreakJoints() {
-    for (CharacterJoint* joint : m_joints) {
-        if (joint->m_constraint && !joint->m_constraint->isEnabled()) {
+    // By index: a break listener may add joints.
+    for (size_t i = 0; i < m_joints.size(); ++i) {
+        CharacterJoint* joint = m_joints[i];
+        if (joint->BreakIfOverloaded()) {
             RemoveConstraint(*joint);
             Destroy(joint);
         }
+    }
+}
+
+void PhysicsWorld::ProjectJoints() {
+    for (CharacterJoint* joint : m_joints) {
+        joint->Project();
     }
 }
 

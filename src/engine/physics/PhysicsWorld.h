@@ -89,6 +89,7 @@ private:
     void SyncPoses();
     void WriteBackPoses();
     void BreakJoints();
+    void ProjectJoints();
     void SortBodiesByDepth();
     void AddToBullet(Rigidbody& body);
     void AddToBullet(Collider& collider);
