@@ -1,6 +1,7 @@
 // A whole headless match with eight skaters, played by the player bot: how many times faster
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
-// a frame of play makes.
+// a frame of play makes, apart for frames that pay score (they make pop-ups). Then, on the
+// result screen, what sixteen stolen-score tokens in flight add to a frame.
 
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
@@ -13,6 +14,7 @@
 #include "game/match/ClockUI.h"
 #include "game/match/GameMaster.h"
 #include "game/skater/CharaSkater.h"
+#include "game/skater/StolenScore.h"
 #include "persistence/DataFolder.h"
 
 #include <chrono>
@@ -29,6 +31,81 @@ bool Playing() {
     return master != nullptr && master->IsPlaying() && master->GetClockUI()->GetTime() > 0.0f &&
            master->GetPlayerSkater() != nullptr &&
            master->GetPlayerSkater()->GetState() != Skater::CharaSkater::State::Ready;
+}
+
+// The scores of all skaters together: a change marks a frame that paid score.
+float ScoreSum() {
+    float sum = 0.0f;
+    for (const auto& skater : GameMaster::Instance()->GetAllSkaterList()) {
+        if (skater) {
+            sum += skater->Score();
+        }
+    }
+    return sum;
+}
+
+struct FrameCost {
+    double seconds = 0.0;
+    long long allocations = 0;
+    int frames = 0;
+};
+
+// Times `frames` frames, counting their allocations.
+void TimeFrames(app::HeadlessRunner& runner, int frames, FrameCost& cost) {
+    app::AllocationCounter::BeginFrame();
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        runner.Step();
+        cost.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        app::AllocationCounter::BeginFrame();
+        cost.allocations += app::AllocationCounter::LastFrame();
+        ++cost.frames;
+    }
+}
+
+// Sixteen tokens thrown at the player from the rivals' bodies, timed over their first half
+// second (they cannot arrive before), against as many frames without tokens.
+void BenchTokens(app::HeadlessRunner& runner) {
+    constexpr int kTokens = 16;
+    constexpr int kRounds = 12;
+    constexpr int kFramesPerRound = 29;
+    GameMaster* master = GameMaster::Instance();
+    Skater::CharaSkater* player = master->GetPlayerSkater();
+    FrameCost without;
+    FrameCost with;
+    std::vector<engine::Ref<Skater::StolenScore>> tokens;
+    for (int i = 0; i < 90; ++i) {
+        runner.Step(); // past the result's first second, which sets up the result screen
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        TimeFrames(runner, kFramesPerRound, without);
+        tokens.clear();
+        for (int i = 0; i < kTokens; ++i) {
+            const auto& from = master->GetAllSkaterList()[1 + i % GameMaster::RIVAL_NUM];
+            Skater::StolenScore* token =
+                master->CreateStolenScore(1.0f, from->GetBodyTr(), player->GetScoreTr());
+            token->SetReceiver(player);
+            tokens.emplace_back(token);
+        }
+        TimeFrames(runner, kFramesPerRound, with);
+        int inFlight = 0;
+        for (const auto& token : tokens) {
+            inFlight += token ? 1 : 0;
+            engine::Destroy(token ? &token->GetGameObject() : nullptr);
+        }
+        if (inFlight != kTokens) {
+            std::printf("a token arrived early\n");
+        }
+        runner.Step();
+    }
+    const double perFrameWithout = without.seconds / without.frames * 1e6;
+    const double perFrameWith = with.seconds / with.frames * 1e6;
+    std::printf("16 tokens in flight: %.1f us per frame against %.1f us without (%.2f us per "
+                "token); allocations per frame %.3f against %.3f\n",
+                perFrameWith, perFrameWithout, (perFrameWith - perFrameWithout) / kTokens,
+                static_cast<double>(with.allocations) / with.frames,
+                static_cast<double>(without.allocations) / without.frames);
 }
 
 } // namespace
@@ -65,9 +142,12 @@ int main() {
         long long worstFrame = 0;
         int framesWithAllocations = 0;
         int frames = 0;
+        long long quietAllocations = 0; // in frames that paid no score
+        int quietFrames = 0;
         app::AllocationCounter::BeginFrame();
         const auto start = std::chrono::steady_clock::now();
         while (Playing() && frames < 60 * 45) {
+            const float scoreBefore = ScoreSum();
             runner.Step();
             app::AllocationCounter::BeginFrame();
             const long long made = app::AllocationCounter::LastFrame();
@@ -75,6 +155,10 @@ int main() {
             worstFrame = std::max(worstFrame, made);
             framesWithAllocations += made > 0 ? 1 : 0;
             ++frames;
+            if (GameMaster::Instance() != nullptr && ScoreSum() == scoreBefore) {
+                quietAllocations += made;
+                ++quietFrames;
+            }
         }
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -86,6 +170,16 @@ int main() {
                     "frames allocate\n",
                     static_cast<double>(allocations) / frames, worstFrame, framesWithAllocations,
                     frames);
+        std::printf("allocations per frame that pays no score: %.3f (%d frames); the %d that "
+                    "pay make pop-ups\n",
+                    static_cast<double>(quietAllocations) / std::max(quietFrames, 1), quietFrames,
+                    frames - quietFrames);
+        if (GameMaster::Instance() != nullptr) {
+            // The result screen waits for a touch: nobody touches, so the scene stays.
+            runner.SetInputSource({});
+            runner.SetObserver({});
+            BenchTokens(runner);
+        }
         if (played / wall < 300.0) {
             std::printf("below the target of 300x real time\n");
             exitCode = 2;
