@@ -6,9 +6,11 @@
 #include "game/camera/GameCamera.h"
 #include "game/match/GameMaster.h"
 #include "game/scene/HudBuilder.h"
+#include "game/scene/RagdollTemplate.h"
 #include "game/scene/RinkBuilder.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/scene/Tuning.h"
+#include "game/skater/RagdollMaker.h"
 #include "game/skater/SkatingRink.h"
 
 namespace Skater {
@@ -88,6 +90,8 @@ void BuildGameScene() {
     master->m_resultUI = hud.result;
     master->m_tutorialEightUI = hud.tutorialHint;
     tuning.Read("multiGateCount", master->m_multiGateCount);
+    // Knocked-down skaters collapse through the match controller's rag-doll builder.
+    masterObject->AddComponent<RagdollMaker>()->m_ragdollTemplate = MakeRagdollTemplate();
 }
 
 } // namespace Skater

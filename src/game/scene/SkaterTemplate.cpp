@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "game/scene/SkaterSkeleton.h"
 #include "game/scene/Tuning.h"
 #include "game/skater/CharaSkater.h"
 #include "persistence/CommonDefines.h"
@@ -96,22 +97,21 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
     root->SetLayer(CommonDefines::OBJ_LAYER_SKATER);
 
     // Skeleton: the root stands at the feet, the skater faces +z.
-    GameObject* hips = Bone("Hips", *root, {0.0f, 0.95f, 0.0f});
-    GameObject* spine = Bone("Spine", *hips, {0.0f, 0.12f, 0.0f});
-    GameObject* chest = Bone("Chest", *spine, {0.0f, 0.22f, 0.0f});
-    GameObject* neck = Bone("Neck", *chest, {0.0f, 0.2f, 0.0f});
-    GameObject* head = Bone("Head", *neck, {0.0f, 0.1f, 0.0f});
-    GameObject* scorePoint = Bone("ScorePoint", *head, {0.0f, 0.75f, 0.0f});
-    GameObject* armL = Bone("UpperArm.L", *chest, {-0.22f, 0.14f, 0.0f});
-    GameObject* foreArmL = Bone("LowerArm.L", *armL, {0.0f, -0.28f, 0.0f});
-    GameObject* armR = Bone("UpperArm.R", *chest, {0.22f, 0.14f, 0.0f});
-    GameObject* foreArmR = Bone("LowerArm.R", *armR, {0.0f, -0.28f, 0.0f});
-    GameObject* legL = Bone("UpperLeg.L", *hips, {-0.1f, -0.05f, 0.0f});
-    GameObject* shinL = Bone("LowerLeg.L", *legL, {0.0f, -0.42f, 0.0f});
-    GameObject* footL = Bone("Foot.L", *shinL, {0.0f, -0.42f, 0.0f});
-    GameObject* legR = Bone("UpperLeg.R", *hips, {0.1f, -0.05f, 0.0f});
-    GameObject* shinR = Bone("LowerLeg.R", *legR, {0.0f, -0.42f, 0.0f});
-    GameObject* footR = Bone("Foot.R", *shinR, {0.0f, -0.42f, 0.0f});
+    const SkaterSkeleton skeleton = BuildSkaterSkeleton(*root);
+    GameObject* hips = &skeleton[SkaterBone::Hips];
+    GameObject* spine = &skeleton[SkaterBone::Spine];
+    GameObject* head = &skeleton[SkaterBone::Head];
+    GameObject* scorePoint = &skeleton[SkaterBone::ScorePoint];
+    GameObject* armL = &skeleton[SkaterBone::UpperArmL];
+    GameObject* foreArmL = &skeleton[SkaterBone::LowerArmL];
+    GameObject* armR = &skeleton[SkaterBone::UpperArmR];
+    GameObject* foreArmR = &skeleton[SkaterBone::LowerArmR];
+    GameObject* legL = &skeleton[SkaterBone::UpperLegL];
+    GameObject* shinL = &skeleton[SkaterBone::LowerLegL];
+    GameObject* footL = &skeleton[SkaterBone::FootL];
+    GameObject* legR = &skeleton[SkaterBone::UpperLegR];
+    GameObject* shinR = &skeleton[SkaterBone::LowerLegR];
+    GameObject* footR = &skeleton[SkaterBone::FootR];
 
     // Body: rigid parts that follow their bones; the first material colours the suit.
     const SkaterLooks& looks = Looks();

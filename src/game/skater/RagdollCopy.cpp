@@ -1,0 +1,61 @@
+#include "game/skater/RagdollCopy.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace Skater {
+
+void CopyColliderSettings(const engine::BoxCollider& from, engine::BoxCollider& to) {
+    to.SetSize(from.Size());
+    to.SetCenter(from.Center());
+    to.SetTrigger(from.IsTrigger());
+}
+
+void CopyColliderSettings(const engine::SphereCollider& from, engine::SphereCollider& to) {
+    to.SetRadius(from.Radius());
+    to.SetCenter(from.Center());
+    to.SetTrigger(from.IsTrigger());
+}
+
+void CopyColliderSettings(const engine::CapsuleCollider& from, engine::CapsuleCollider& to) {
+    to.SetRadius(from.Radius());
+    to.SetCenter(from.Center());
+    to.SetHeight(from.Height());
+    to.SetTrigger(from.IsTrigger());
+}
+
+void CopyBodySettings(const engine::Rigidbody& from, engine::Rigidbody& to) {
+    to.SetMass(from.Mass());
+    to.SetDrag(from.Drag());
+    to.SetAngularDrag(from.AngularDrag());
+    to.SetUseGravity(from.UseGravity());
+    to.SetKinematic(from.IsKinematic());
+    to.SetConstraints(from.Constraints());
+}
+
+void CopyJointSettings(const engine::CharacterJoint& from, engine::CharacterJoint& to) {
+    to.SetAnchor(from.Anchor());
+    to.SetAxis(from.Axis());
+    to.SetConnectedAnchor(from.ConnectedAnchor());
+    to.SetSwingAxis(from.SwingAxis());
+    to.SetTwistLimitSpring(from.TwistLimitSpring());
+    to.SetLowTwistLimit(from.LowTwistLimit());
+    to.SetHighTwistLimit(from.HighTwistLimit());
+    to.SetSwingLimitSpring(from.SwingLimitSpring());
+    to.SetSwing1Limit(from.Swing1Limit());
+    to.SetSwing2Limit(from.Swing2Limit());
+    to.SetEnableProjection(from.EnableProjection());
+    to.SetProjectionDistance(from.ProjectionDistance());
+    to.SetProjectionAngle(from.ProjectionAngle());
+    to.SetBreakForce(from.BreakForce());
+    to.SetBreakTorque(from.BreakTorque());
+    to.SetEnableCollision(from.EnableCollision());
+    to.SetEnablePreprocessing(from.EnablePreprocessing());
+    to.SetMassScale(from.MassScale());
+    to.SetConnectedMassScale(from.ConnectedMassScale());
+}
+
+} // namespace Skater
