@@ -17,6 +17,8 @@
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
 #include "game/skater/CharaSkater.h"
+#include "game/skater/EarnedScore.h"
+#include "game/skater/StolenScore.h"
 #include "persistence/GameSaveData.h"
 
 #include <algorithm>
@@ -320,6 +322,41 @@ void GameMaster::SetDebugText(const std::string& message) {
 
 void GameMaster::SetPlayerTotalScore(float score) {
     m_playerScoreUI->SetScore(score);
+}
+
+EarnedScore* GameMaster::CreateEarnedScore(EarnedScore::Type scoreType, float score,
+                                           engine::Transform* headTr) {
+    engine::GameObject* object = m_earnedScoreTemplate.Instantiate();
+    auto* earnedScore = object != nullptr ? object->GetComponent<EarnedScore>() : nullptr;
+    if (earnedScore == nullptr) {
+        engine::Destroy(object);
+        return nullptr; // this scene makes no pop-ups
+    }
+    object->SetName("EarnedScore:" + std::to_string(m_earnedScoreId));
+    ++m_earnedScoreId;
+    if (headTr != nullptr) {
+        object->GetTransform().SetPosition(headTr->Position());
+    }
+    earnedScore->Setup(scoreType, score, headTr);
+    return earnedScore;
+}
+
+StolenScore* GameMaster::CreateStolenScore(float score, engine::Transform* startTr,
+                                           engine::Transform* goalTr) {
+    engine::GameObject* object = m_stolenScoreTemplate.Instantiate();
+    auto* stolenScore = object != nullptr ? object->GetComponent<StolenScore>() : nullptr;
+    if (stolenScore == nullptr) {
+        engine::Destroy(object);
+        return nullptr; // this scene makes no tokens
+    }
+    // Pop-ups and tokens share one running number.
+    object->SetName("StolenScore:" + std::to_string(m_earnedScoreId));
+    ++m_earnedScoreId;
+    if (startTr != nullptr) {
+        object->GetTransform().SetPosition(startTr->Position());
+    }
+    stolenScore->Setup(score, goalTr);
+    return stolenScore;
 }
 
 } // namespace Skater

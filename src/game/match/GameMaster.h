@@ -46,7 +46,7 @@ public:
 
     static GameMaster* Instance() { return ms_instance; }
 
-    bool IsPlaying() const { return m_gameOverReason == GameOverReason::Playing; }
+    bool IsPlaying() const override { return m_gameOverReason == GameOverReason::Playing; }
     float SkatingRinkRadius() const override { return m_skatingRinkRadius; }
     void SetSkatingRinkRadius(float radius) override { m_skatingRinkRadius = radius; }
     // The skater's place in the score order (0 leads), or -1 before anybody scores.
@@ -61,7 +61,11 @@ public:
     std::span<const engine::Ref<CharaSkater>> GetAllSkaterList() const override {
         return m_allSkaterList;
     }
-    void SetPlayerTotalScore(float score);
+    void SetPlayerTotalScore(float score) override;
+    EarnedScore* CreateEarnedScore(EarnedScore::Type scoreType, float score,
+                                   engine::Transform* headTr) override;
+    StolenScore* CreateStolenScore(float score, engine::Transform* startTr,
+                                   engine::Transform* goalTr) override;
 
     PlayingMode GetPlayingMode() const { return m_playingMode; }
     GameOverReason GetGameOverReason() const { return m_gameOverReason; }

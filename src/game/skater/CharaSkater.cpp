@@ -66,6 +66,7 @@ CharaSkater::CharaSkater()
       AnimParam_DancingType(Animator::StringToHash("DancingType")),
       AnimParam_SkatingSpeed(Animator::StringToHash("SkatingSpeed")) {
     RegisterAnimationEvents();
+    RegisterScoringEvents();
 }
 
 void CharaSkater::SetArena(SkatingArena* arena) {
@@ -256,9 +257,11 @@ void CharaSkater::updateState_Jumping() {
             m_animator->SetBool(AnimParam_OnGround, true);
             m_isSpinJumping = false;
             m_stateStep = 3;
-            // Spin score is paid here once scoring exists (m_spinScoreBank).
             if (MatchEvents::IsListening()) {
                 MatchEvents::Emit("land", {{"id", m_id}});
+            }
+            if (m_spinScoreBank > 0.0f) {
+                CalcScore(ScoreType::SpinJump, m_spinScoreBank);
             }
         }
         break;

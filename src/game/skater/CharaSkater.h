@@ -68,6 +68,17 @@ public:
     void AnimEvent_JumpUp();
     void AnimEvent_SkatePower();
 
+    // Scoring
+    // Adds `score` while the match is playing; the player's score display follows.
+    void GetScore(float score);
+    // Doubles the score (a gate); the player's skater shows the amount added as a bonus.
+    void MultipleScore();
+    // Whether GetScore counts now: false once the match has stopped playing.
+    bool CountsScore() const;
+    // Animation events: a spin clip adds to the jump's bank, a performance clip pays at once.
+    void AnimEvent_SpinJumpScore(float score);
+    void AnimEvent_Evaluation(float score);
+
     // Combat
     // One candidate of a homing search, made and dropped within the search.
     struct HomingTarget {
@@ -132,6 +143,13 @@ private:
     void applyPushAndSpeedCap();
     void applyEdgeGuard();
     float horizontalSpeed() const;
+
+    // Scoring
+    // Registers the scoring animation events, once.
+    static void RegisterScoringEvents();
+    // Works out a score of the kind, pays it (with a pop-up for the player) and returns it;
+    // 0 once the match has ended.
+    float CalcScore(ScoreType scoreType, float param);
 
     // Combat
     CharaSkater* FindHomingTarget() const;

@@ -2,25 +2,40 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/skater/EarnedScore.h"
 
 #include <span>
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+} // namespace engine
 
 namespace Skater {
 
 class CharaSkater;
+class StolenScore;
 
-// What the skaters and the rink ask of the match they are part of: the rink's size, and where
-// a fall into the abyss is reported. The match controller is one; this header keeps the
+// What the skaters and the rink ask of the match they are part of: the rink's size, where
+// a fall into the abyss is reported, whether score still counts, the score pop-ups and tokens,
+// and the player's score display. The match controller is one; this header keeps the
 // skater's folder from including the match's.
 class SkatingArena : public engine::Component {
 public:
     virtual float SkatingRinkRadius() const = 0;
     virtual void SetSkatingRinkRadius(float radius) = 0;
     virtual void FallIntoTheAbyss(engine::GameObject* skater) = 0;
+
+    // Score
+    // False once the match has ended: from then on no score changes.
+    virtual bool IsPlaying() const = 0;
+    // A pop-up showing `score` at `headTr`, following it.
+    virtual EarnedScore* CreateEarnedScore(EarnedScore::Type scoreType, float score,
+                                           engine::Transform* headTr) = 0;
+    // A token carrying `score` from `startTr` to `goalTr`; the caller sets its receiver.
+    virtual StolenScore* CreateStolenScore(float score, engine::Transform* startTr,
+                                           engine::Transform* goalTr) = 0;
+    virtual void SetPlayerTotalScore(float score) = 0;
 
     // Combat
     // Every skater of the match, knocked-down ones too, in score order; a skater destroyed
