@@ -10,13 +10,14 @@ struct CharaSkaterTestAccess {
         return skater.FindHomingTarget();
     }
     // Puts the skater into the flight of an attacking spin jump (jumping step 2) with the next
-    // attack id, as a jump at attacking speed does; it ends when the skater lands. Returns the id.
-    static int BeginAttack(Skater::CharaSkater& skater) {
+    // attack id, as a jump at attacking speed does (or with `attackId` again, as if that attack
+    // were still on); it ends when the skater lands. Returns the id.
+    static int BeginAttack(Skater::CharaSkater& skater, int attackId = 0) {
         skater.changeState(Skater::CharaSkater::State::Jumping);
         skater.m_stateStep = 2;
         skater.m_attackConditions = true;
         skater.m_isSpinJumping = true;
-        skater.m_currAttackId = Skater::CharaSkater::ms_nextAttackId++;
+        skater.m_currAttackId = attackId != 0 ? attackId : Skater::CharaSkater::ms_nextAttackId++;
         return skater.m_currAttackId;
     }
     static void SetDead(Skater::CharaSkater& skater) {

@@ -386,8 +386,12 @@ void CharaSkater::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Layer() != CommonDefines::OBJ_LAYER_ABYSS) {
         return;
     }
-    if (MatchEvents::IsListening()) {
-        MatchEvents::Emit("abyss", {{"id", m_id}});
+    // The body's capsule and both blades enter one after the other: the fall is one event.
+    if (!m_fellIntoAbyss) {
+        m_fellIntoAbyss = true;
+        if (MatchEvents::IsListening()) {
+            MatchEvents::Emit("abyss", {{"id", m_id}});
+        }
     }
     if (m_id == 0) { // rivals may fall without effect
         if (SkatingArena* arena = m_arena.Get()) {

@@ -85,8 +85,8 @@ CharaSkater* CharaSkater::FindHomingTarget() const {
         if (distance > reach) {
             continue;
         }
-        candidates.push_back({skater, distance, cosine,
-                              kHomingRange - distance + kHomingDirectionWeight * cosine});
+        candidates.push_back(
+            {skater, distance, cosine, kHomingRange - distance + kHomingDirectionWeight * cosine});
     }
     if (candidates.empty()) {
         return nullptr;
@@ -207,7 +207,8 @@ engine::Routine CharaSkater::CoStolenScore(engine::Ref<CharaSkater> attacker, fl
     if (receiverId != 0 && m_id != 0) {
         // Between rivals the score moves at once, unseen.
         if (MatchEvents::IsListening()) {
-            MatchEvents::Emit("steal", {{"from", m_id}, {"to", receiverId}, {"amount", totalScore}});
+            MatchEvents::Emit("steal",
+                              {{"from", m_id}, {"to", receiverId}, {"amount", totalScore}});
         }
         receiver->GetScore(totalScore);
         co_return;
@@ -224,7 +225,8 @@ engine::Routine CharaSkater::CoStolenScore(engine::Ref<CharaSkater> attacker, fl
             co_return;
         }
         if (first && MatchEvents::IsListening()) {
-            MatchEvents::Emit("steal", {{"from", m_id}, {"to", receiverId}, {"amount", totalScore}});
+            MatchEvents::Emit("steal",
+                              {{"from", m_id}, {"to", receiverId}, {"amount", totalScore}});
         }
         first = false;
         const int count = engine::Random::Range(1, 3);
