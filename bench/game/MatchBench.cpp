@@ -1,7 +1,8 @@
 // A whole headless match with eight skaters, played by the player bot: how many times faster
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
-// a frame of play makes. Then the fight's costs: a frame in which the player's homing attack
-// knocks a rival down, and frames with 16 stolen-score tokens in flight.
+// a frame of play makes, apart for frames that pay score (they make pop-ups). Then, on the
+// result screen, what sixteen stolen-score tokens in flight add to a frame. Last, in a match of
+// its own, what a frame costs in which the player's homing attack knocks a rival down.
 
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
@@ -19,7 +20,6 @@
 #include "game/skater/StolenScore.h"
 #include "persistence/DataFolder.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -38,21 +38,79 @@ bool Playing() {
            master->GetPlayerSkater()->GetState() != Skater::CharaSkater::State::Ready;
 }
 
-using Clock = std::chrono::steady_clock;
+// The scores of all skaters together: a change marks a frame that paid score.
+float ScoreSum() {
+    float sum = 0.0f;
+    for (const auto& skater : GameMaster::Instance()->GetAllSkaterList()) {
+        if (skater) {
+            sum += skater->Score();
+        }
+    }
+    return sum;
+}
 
 struct FrameCost {
-    double microseconds = 0.0;
+    double seconds = 0.0;
     long long allocations = 0;
+    int frames = 0;
 };
 
-// Runs one frame and measures it.
-FrameCost MeasuredStep(app::HeadlessRunner& runner) {
+// Times `frames` frames, counting their allocations.
+void TimeFrames(app::HeadlessRunner& runner, int frames, FrameCost& cost) {
     app::AllocationCounter::BeginFrame();
-    const auto start = Clock::now();
-    runner.Step();
-    const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    app::AllocationCounter::BeginFrame();
-    return {elapsed, app::AllocationCounter::LastFrame()};
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        runner.Step();
+        cost.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        app::AllocationCounter::BeginFrame();
+        cost.allocations += app::AllocationCounter::LastFrame();
+        ++cost.frames;
+    }
+}
+
+// Sixteen tokens thrown at the player from the rivals' bodies, timed over their first half
+// second (they cannot arrive before), against as many frames without tokens.
+void BenchTokens(app::HeadlessRunner& runner) {
+    constexpr int kTokens = 16;
+    constexpr int kRounds = 12;
+    constexpr int kFramesPerRound = 29;
+    GameMaster* master = GameMaster::Instance();
+    Skater::CharaSkater* player = master->GetPlayerSkater();
+    FrameCost without;
+    FrameCost with;
+    std::vector<engine::Ref<Skater::StolenScore>> tokens;
+    for (int i = 0; i < 90; ++i) {
+        runner.Step(); // past the result's first second, which sets up the result screen
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        TimeFrames(runner, kFramesPerRound, without);
+        tokens.clear();
+        for (int i = 0; i < kTokens; ++i) {
+            const auto& from = master->GetAllSkaterList()[1 + i % GameMaster::RIVAL_NUM];
+            Skater::StolenScore* token =
+                master->CreateStolenScore(1.0f, from->GetBodyTr(), player->GetScoreTr());
+            token->SetReceiver(player);
+            tokens.emplace_back(token);
+        }
+        TimeFrames(runner, kFramesPerRound, with);
+        int inFlight = 0;
+        for (const auto& token : tokens) {
+            inFlight += token ? 1 : 0;
+            engine::Destroy(token ? &token->GetGameObject() : nullptr);
+        }
+        if (inFlight != kTokens) {
+            std::printf("a token arrived early\n");
+        }
+        runner.Step();
+    }
+    const double perFrameWithout = without.seconds / without.frames * 1e6;
+    const double perFrameWith = with.seconds / with.frames * 1e6;
+    std::printf("16 tokens in flight: %.1f us per frame against %.1f us without (%.2f us per "
+                "token); allocations per frame %.3f against %.3f\n",
+                perFrameWith, perFrameWithout, (perFrameWith - perFrameWithout) / kTokens,
+                static_cast<double>(with.allocations) / with.frames,
+                static_cast<double>(without.allocations) / without.frames);
 }
 
 Skater::CharaSkater* SkaterWithId(int id) {
@@ -70,17 +128,17 @@ void Place(Skater::CharaSkater& skater, const engine::Vector3& position) {
     body->SetVelocity(engine::Vector3(0.0f));
 }
 
-// The player knocks rivals down one after another with real homing attacks (the stick pushes
-// it up to attacking speed, a rival is put a few metres ahead, the release jumps), then 16
-// tokens fly at once. Prints what those frames cost next to ordinary frames of the same match.
-int FightCosts() {
+// The player knocks six rivals down one after another with real homing attacks: the stick
+// pushes it up to attacking speed, a rival holding score is put a few metres ahead, and the
+// release jumps. Times the knock-down frames against the frames of the run-ups, before the
+// first knock-down and with the rag dolls of five lying on the ice.
+int BenchKnockDowns() {
     engine::Platform::Instance().SetKind(engine::PlatformKind::TouchDevice);
     engine::Platform::Instance().GetInput().Clear();
     engine::Engine engine;
     app::RegisterScenes(engine);
     engine.Start("Game");
     app::HeadlessRunner runner(engine, std::nullopt);
-    // The stick: a touch at `press`, dragged to `at` while it is held.
     enum class Touch { None, Began, Held, Ended };
     Touch touch = Touch::None;
     engine::Vector2 at{360.0f, 400.0f};
@@ -107,39 +165,34 @@ int FightCosts() {
         }
         return done();
     };
-    auto tap = [&] {
-        touch = Touch::Began;
-        runner.Step();
-        touch = Touch::Ended;
-        runner.Step();
-    };
-    if (!runUntil(
-            [] {
-                return GameMaster::Instance() != nullptr &&
-                       GameMaster::Instance()->GetPlayingMode() == GameMaster::PlayingMode::Game;
-            },
-            120)) {
-        std::fprintf(stderr, "the fight match did not set up\n");
+    const bool settingUp = runUntil(
+        [] {
+            return GameMaster::Instance() != nullptr &&
+                   GameMaster::Instance()->GetPlayingMode() == GameMaster::PlayingMode::Game;
+        },
+        120);
+    if (!settingUp) {
+        std::fprintf(stderr, "the knock-down match did not set up\n");
         return 1;
     }
-    for (int frame = 0; frame < 40; ++frame) {
-        runner.Step(); // past the fade-in
-    }
-    tap();
+    runUntil([] { return false; }, 40); // past the fade-in
+    touch = Touch::Began;
+    runner.Step();
+    touch = Touch::Ended;
+    runner.Step();
 
     GameMaster* master = GameMaster::Instance();
     Skater::CharaSkater* player = master->GetPlayerSkater();
-    auto* playerBody = player->GetComponent<engine::Rigidbody>();
+    const auto* playerBody = player->GetComponent<engine::Rigidbody>();
     const float stick = master->GetJoystick()->RadiusInPixels();
-    constexpr int kVictims = 6; // the seventh would end the match
-    for (int id = 1; id <= Skater::GameMaster::RIVAL_NUM; ++id) {
+    for (int id = 1; id <= GameMaster::RIVAL_NUM; ++id) {
         Place(*SkaterWithId(id), {-14.0f + 4.0f * static_cast<float>(id), 0.0f, 18.0f});
     }
 
-    FrameCost ordinary;
-    int ordinaryFrames = 0;
+    constexpr int kVictims = 6; // the seventh would end the match
+    FrameCost firstRunUp;
+    FrameCost lastRunUp;
     FrameCost knockDowns;
-    int knockedDown = 0;
     for (int id = 1; id <= kVictims; ++id) {
         Skater::CharaSkater* rival = SkaterWithId(id);
         rival->GetScore(30.0f);
@@ -148,11 +201,9 @@ int FightCosts() {
         touch = Touch::Began;
         runner.Step();
         at = {360.0f + stick, 400.0f}; // full right
+        FrameCost& runUp = id == 1 ? firstRunUp : lastRunUp;
         for (int frame = 0; frame < 240; ++frame) {
-            const FrameCost cost = MeasuredStep(runner);
-            ordinary.microseconds += cost.microseconds;
-            ordinary.allocations += cost.allocations;
-            ++ordinaryFrames;
+            TimeFrames(runner, 1, runUp);
             const engine::Vector3 v = playerBody->Velocity();
             if (std::hypot(v.x, v.z) >= 8.5f) {
                 break;
@@ -161,15 +212,18 @@ int FightCosts() {
         const engine::Vector3 p = player->GetTransform().Position();
         Place(*rival, {p.x + 6.0f, 0.0f, p.z + 1.0f});
         touch = Touch::Ended;
-        for (int frame = 0; frame < 120; ++frame) {
-            const FrameCost cost = MeasuredStep(runner);
-            if (rival->GetState() == Skater::CharaSkater::State::Dead) {
-                knockDowns.microseconds += cost.microseconds;
-                knockDowns.allocations += cost.allocations;
-                ++knockedDown;
-                break;
-            }
+        FrameCost frame;
+        for (int i = 0; i < 120 && rival->GetState() != Skater::CharaSkater::State::Dead; ++i) {
+            frame = {};
+            TimeFrames(runner, 1, frame);
         }
+        if (rival->GetState() != Skater::CharaSkater::State::Dead) {
+            std::fprintf(stderr, "rival %d was not knocked down\n", id);
+            return 1;
+        }
+        knockDowns.seconds += frame.seconds;
+        knockDowns.allocations += frame.allocations;
+        ++knockDowns.frames;
         runUntil(
             [&] {
                 return player->GetState() == Skater::CharaSkater::State::Skating &&
@@ -177,48 +231,19 @@ int FightCosts() {
             },
             240);
         runUntil([] { return false; }, 90); // the tokens arrive
-    }
-    if (knockedDown == 0 || ordinaryFrames == 0) {
-        std::fprintf(stderr, "no knock-down happened\n");
-        return 1;
-    }
-
-    // 16 tokens thrown at once from a knocked-down rival to the player; none arrives within
-    // its first half second, so all 16 fly through the measured frames.
-    Skater::CharaSkater* source = SkaterWithId(1);
-    FrameCost throwing;
-    FrameCost flying;
-    constexpr int kTokens = 16;
-    constexpr int kFlightFrames = 20;
-    app::AllocationCounter::BeginFrame();
-    const auto start = Clock::now();
-    for (int i = 0; i < kTokens; ++i) {
-        if (Skater::StolenScore* token =
-                master->CreateStolenScore(1.0f, source->GetBodyTr(), player->GetScoreTr())) {
-            token->SetReceiver(player);
+        if (id == 1) {
+            lastRunUp = {};
         }
     }
-    runner.Step();
-    throwing.microseconds = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    app::AllocationCounter::BeginFrame();
-    throwing.allocations = app::AllocationCounter::LastFrame();
-    for (int frame = 0; frame < kFlightFrames; ++frame) {
-        const FrameCost cost = MeasuredStep(runner);
-        flying.microseconds += cost.microseconds;
-        flying.allocations += cost.allocations;
-    }
-
-    std::printf("fight: ordinary frame %.1f us, %.3f allocations (%d frames)\n",
-                ordinary.microseconds / ordinaryFrames,
-                static_cast<double>(ordinary.allocations) / ordinaryFrames, ordinaryFrames);
-    std::printf("fight: knock-down frame %.1f us, %.1f allocations (%d knock-downs)\n",
-                knockDowns.microseconds / knockedDown,
-                static_cast<double>(knockDowns.allocations) / knockedDown, knockedDown);
-    std::printf("fight: frame throwing %d tokens %.1f us, %lld allocations\n", kTokens,
-                throwing.microseconds, throwing.allocations);
-    std::printf("fight: frame with %d tokens in flight %.1f us, %.3f allocations\n", kTokens,
-                flying.microseconds / kFlightFrames,
-                static_cast<double>(flying.allocations) / kFlightFrames);
+    auto perFrame = [](const FrameCost& cost) { return cost.seconds / cost.frames * 1e6; };
+    auto allocations = [](const FrameCost& cost) {
+        return static_cast<double>(cost.allocations) / cost.frames;
+    };
+    std::printf("knock-down frame: %.1f us, %.0f allocations (the rag doll's parts), against "
+                "%.1f us and %.3f allocations per run-up frame (%.1f us with five rag dolls "
+                "down)\n",
+                perFrame(knockDowns), allocations(knockDowns), perFrame(firstRunUp),
+                allocations(firstRunUp), perFrame(lastRunUp));
     return 0;
 }
 
@@ -256,9 +281,12 @@ int main() {
         long long worstFrame = 0;
         int framesWithAllocations = 0;
         int frames = 0;
+        long long quietAllocations = 0; // in frames that paid no score
+        int quietFrames = 0;
         app::AllocationCounter::BeginFrame();
         const auto start = std::chrono::steady_clock::now();
         while (Playing() && frames < 60 * 45) {
+            const float scoreBefore = ScoreSum();
             runner.Step();
             app::AllocationCounter::BeginFrame();
             const long long made = app::AllocationCounter::LastFrame();
@@ -266,6 +294,10 @@ int main() {
             worstFrame = std::max(worstFrame, made);
             framesWithAllocations += made > 0 ? 1 : 0;
             ++frames;
+            if (GameMaster::Instance() != nullptr && ScoreSum() == scoreBefore) {
+                quietAllocations += made;
+                ++quietFrames;
+            }
         }
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -277,13 +309,23 @@ int main() {
                     "frames allocate\n",
                     static_cast<double>(allocations) / frames, worstFrame, framesWithAllocations,
                     frames);
+        std::printf("allocations per frame that pays no score: %.3f (%d frames); the %d that "
+                    "pay make pop-ups\n",
+                    static_cast<double>(quietAllocations) / std::max(quietFrames, 1), quietFrames,
+                    frames - quietFrames);
+        if (GameMaster::Instance() != nullptr) {
+            // The result screen waits for a touch: nobody touches, so the scene stays.
+            runner.SetInputSource({});
+            runner.SetObserver({});
+            BenchTokens(runner);
+        }
         if (played / wall < 300.0) {
             std::printf("below the target of 300x real time\n");
             exitCode = 2;
         }
     }
-    const int fight = FightCosts();
-    exitCode = exitCode != 0 ? exitCode : fight;
+    const int knockDowns = BenchKnockDowns();
+    exitCode = exitCode != 0 ? exitCode : knockDowns;
     std::fclose(quiet);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);

@@ -8,6 +8,7 @@
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RagdollTemplate.h"
 #include "game/scene/RinkBuilder.h"
+#include "game/scene/ScoreTemplates.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/scene/Tuning.h"
 #include "game/skater/RagdollMaker.h"
@@ -86,6 +87,8 @@ void BuildGameScene() {
     master->m_debugText = hud.debugText;
     master->m_gameCamera = camera;
     master->m_objSkaterTemplate = MakeSkaterTemplate();
+    master->m_earnedScoreTemplate = MakeEarnedScoreTemplate();
+    master->m_stolenScoreTemplate = MakeStolenScoreTemplate();
     master->m_playerScoreUI = hud.score;
     master->m_resultUI = hud.result;
     master->m_tutorialEightUI = hud.tutorialHint;
