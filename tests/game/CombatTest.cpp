@@ -352,17 +352,25 @@ TEST_F(CombatTest, ThePlayerHomesOntoARivalAndCollectsItsScore) {
     EXPECT_EQ((*Last("knockdown"))["attacker"], 0);
     EXPECT_TRUE(rival->IsRagdoll());
 
-    // The tokens pay the player as they arrive, the whole score in all.
-    ASSERT_TRUE(RunUntil([&] { return std::abs(Player()->Score() - 12.0f) < 1e-3f; }, 180));
-    const auto tokens = EventsNamed("token");
-    ASSERT_GE(tokens.size(), 3u);
-    float paid = 0.0f;
-    for (const auto& token : tokens) {
-        EXPECT_EQ(token["to"], 0);
-        EXPECT_TRUE(token["paid"].get<bool>());
-        paid += token["amount"].get<float>();
+    // The tokens pay the player as they arrive, the whole score in all (besides what its own
+    // jump pays at the landing).
+    auto tokensPaid = [&] {
+        float paid = 0.0f;
+        for (const auto& token : EventsNamed("token")) {
+            EXPECT_EQ(token["to"], 0);
+            EXPECT_TRUE(token["paid"].get<bool>());
+            paid += token["amount"].get<float>();
+        }
+        return paid;
+    };
+    ASSERT_TRUE(RunUntil([&] { return tokensPaid() > 12.0f - 1e-3f; }, 180));
+    EXPECT_NEAR(tokensPaid(), 12.0f, 1e-3f);
+    EXPECT_GE(Count("token"), 3u);
+    float ownScore = 0.0f;
+    for (const auto& score : EventsNamed("score")) {
+        ownScore += score["id"] == 0 ? score["amount"].get<float>() : 0.0f;
     }
-    EXPECT_NEAR(paid, 12.0f, 1e-3f);
+    EXPECT_NEAR(Player()->Score(), 12.0f + ownScore, 1e-3f);
     EXPECT_EQ((*Last("steal"))["amount"], 12.0f);
     EXPECT_TRUE(Master()->IsPlaying());
 }
