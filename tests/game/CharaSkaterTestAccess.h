@@ -6,7 +6,7 @@
 // the flight of an attacking jump.
 struct CharaSkaterTestAccess {
     static void SetScore(Skater::CharaSkater& skater, float score) { skater.m_totalScore = score; }
-    static Skater::CharaSkater* FindHomingTarget(const Skater::CharaSkater& skater) {
+    static Skater::CharaSkater* FindHomingTarget(Skater::CharaSkater& skater) {
         return skater.FindHomingTarget();
     }
     // Puts the skater into the flight of an attacking spin jump (jumping step 2) with the next

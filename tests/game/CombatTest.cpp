@@ -168,6 +168,9 @@ TEST_F(CombatTest, AClashBouncesBothAndTheWithstoodAttackNeverHits) {
     ASSERT_TRUE(RunUntil([&] { return Count("knockdown") == 1; }, 30)) << "a new attack hits";
     EXPECT_EQ((*Last("knockdown"))["attackId"], nextAttack);
     EXPECT_EQ(b->GetState(), State::Dead);
+    Frames(30);
+    EXPECT_EQ(Count("steal"), 0u) << "a victim holding no score loses nothing";
+    EXPECT_EQ(a->Score(), 0.0f);
 }
 
 // A hit takes a fifth of the attacker's horizontal speed, also once the match has ended, when

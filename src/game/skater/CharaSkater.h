@@ -95,7 +95,7 @@ public:
     // Ids of the attacks this skater has clashed with, which can no longer knock it down.
     const std::vector<int>& DefendedAttackIds() const { return m_defendedAttackId; }
     // The target chosen at the last take-off, if any.
-    CharaSkater* GetHomingTarget() const { return m_homingTarget.Get(); }
+    const CharaSkater* GetHomingTarget() const { return m_homingTarget.Get(); }
 
     void Start() override;
     void Update() override;
@@ -152,7 +152,7 @@ private:
     float CalcScore(ScoreType scoreType, float param);
 
     // Combat
-    CharaSkater* FindHomingTarget() const;
+    CharaSkater* FindHomingTarget();
     // In the air in an attacking jump and not knocked down.
     bool IsSpinJumping() const;
     void onSkaterCollision(const engine::Collision& collision);

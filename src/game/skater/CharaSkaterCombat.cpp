@@ -59,7 +59,7 @@ void SortByEvaluation(std::vector<CharaSkater::HomingTarget>& targets) {
 
 } // namespace
 
-CharaSkater* CharaSkater::FindHomingTarget() const {
+CharaSkater* CharaSkater::FindHomingTarget() {
     const SkatingArena* arena = m_arena.Get();
     if (arena == nullptr) {
         return nullptr;
