@@ -222,6 +222,12 @@ void WindowRunner::Run() {
         if (m_observer) {
             m_observer();
         }
+        if (!m_engine.FrameIsDrawable()) {
+            // A scene loaded at the end of this frame has not set itself up yet: the window
+            // keeps showing the last drawn frame until the new scene's first runs are done.
+            frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+            continue;
+        }
         DrawFrame(frameMs);
         SDL_GL_SwapWindow(m_window);
         if (!m_firstFrameShown) {
@@ -240,6 +246,11 @@ bool WindowRunner::Capture(HeadlessRunner& runner, double seconds, const std::st
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
         }
+        runner.Step();
+    }
+    // The frame asked for may be the one that loaded a scene: draw the scene's first runnable
+    // frame instead.
+    while (!m_engine.FrameIsDrawable() && !m_engine.QuitRequested()) {
         runner.Step();
     }
     DrawFrame(0.0);

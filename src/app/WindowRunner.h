@@ -48,8 +48,9 @@ public:
         m_inputSource = std::move(source);
     }
     void SetObserver(std::function<void()> observer) { m_observer = std::move(observer); }
-    // Steps `runner` at its fixed frame time to `seconds`, draws that frame and writes it to
-    // `path`. Returns false with `error` when the file cannot be written.
+    // Steps `runner` at its fixed frame time to `seconds`, draws that frame (or, when it loaded
+    // a scene, the next one) and writes it to `path`. Returns false with `error` when the file
+    // cannot be written.
     bool Capture(HeadlessRunner& runner, double seconds, const std::string& path,
                  std::string& error);
     const RenderStatsRecorder& Stats() const { return m_stats; }

@@ -23,19 +23,28 @@ void InputManager::Awake() {
     for (int i = 0; i < FINGER_COUNT; ++i) {
         m_touchInfoRecords[static_cast<size_t>(i)].emplace(i, RECORD_FRAME_SIZE);
     }
+    engine::Engine::Instance().AddSystem(m_sampler);
 }
 
 void InputManager::Start() {
     m_lowPassAcceleration = engine::Input::Acceleration();
+    m_started = true;
 }
 
 void InputManager::OnDestroy() {
+    engine::Engine::Instance().RemoveSystem(m_sampler);
     if (ms_instance == this) {
         ms_instance = nullptr;
     }
 }
 
-void InputManager::Update() {
+void InputManager::Sampler::BeforeUpdate(float /*deltaTime*/) {
+    if (m_manager.m_started && m_manager.IsActiveAndEnabled()) {
+        m_manager.Sample();
+    }
+}
+
+void InputManager::Sample() {
     const float factor = std::clamp(LOW_PASS_FILTER_FACTOR, 0.0f, 1.0f);
     m_lowPassAcceleration += (engine::Input::Acceleration() - m_lowPassAcceleration) * factor;
     if (engine::Platform::Instance().Kind() == engine::PlatformKind::TouchDevice) {

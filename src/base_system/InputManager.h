@@ -3,6 +3,7 @@
 #include "base_system/TouchInfo.h"
 #include "base_system/TouchInfoRecord.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/MathTypes.h"
 #include "engine/ui/Rect.h"
 
@@ -15,9 +16,9 @@ class RectTransform;
 
 namespace BaseSystem {
 
-// The framework's input: once per frame it reads the touches (on a touch device) or the
-// mouse (elsewhere; the left button plays finger 0) into one record per finger, and answers
-// which touches are active, whether the first finger flicked, how a two-finger pinch
+// The framework's input: once per frame, before the Update calls, it reads the touches (on a touch
+// device) or the mouse (elsewhere; the left button plays finger 0) into one record per finger, and
+// answers which touches are active, whether the first finger flicked, how a two-finger pinch
 // changed, and how the device is tilted (a low-pass filtered accelerometer).
 //
 // Samples handed out are live: the next frame overwrites them in place. Copy one to keep it.
@@ -86,10 +87,21 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
+    // Samples for the manager before the frame's Update calls, so every reader sees this
+    // frame's input whatever the creation order.
+    class Sampler : public engine::EngineSystem {
+    public:
+        explicit Sampler(InputManager& manager) : m_manager(manager) {}
+        void BeforeUpdate(float deltaTime) override;
+
+    private:
+        InputManager& m_manager;
+    };
+
+    void Sample();
     void UpdateTouches();
     void UpdateMouse();
     void UpdateTouchPinch();
@@ -107,6 +119,8 @@ private:
     float m_pinchCurrentLength = 0.0f;
     engine::Vector3 m_lowPassAcceleration{0.0f};
     std::array<const TouchInfo*, FINGER_COUNT> m_touchInfoList{};
+    Sampler m_sampler{*this};
+    bool m_started = false;
 };
 
 } // namespace BaseSystem

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "LogCapture.h"
 
 using engine::GameObject;
 
@@ -59,14 +60,99 @@ TEST_F(EngineTest, FindSkipsInactiveObjectsAndLayersStayInRange) {
     EXPECT_EQ(a->Layer(), 9);
 }
 
-TEST(SceneLoadTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
+namespace {
+struct Loader : engine::Component {
+    std::vector<std::string> notes;
+    engine::Routine CoAwait(engine::AsyncOperationPtr operation) {
+        co_await operation;
+        notes.push_back(operation->isFailed ? "failed: " + operation->error : "loaded");
+    }
+};
+} // namespace
+
+TEST(SceneLoadTest, UnknownSceneFailsItsOperationAndTheCurrentOneStays) {
+    LogCapture capture;
     engine::Engine engine;
+    engine.RegisterScene("Logo", [] {});
     engine.RegisterScene("Game", [] { GameObject::Create("Thing"); });
+    engine.RegisterScene("Boot", [] {});
     engine.Start("Game");
-    auto op = engine.LoadSceneAsync("Nowhere");
+    auto* loader = GameObject::Create("Loader")->AddComponent<Loader>();
     engine.RunFrame(1.0f / 60.0f);
-    EXPECT_FALSE(op->isDone);
-    EXPECT_NE(GameObject::Find("Thing"), nullptr);
+
+    auto pending = engine.LoadSceneAsync("Logo");
+    auto op = engine.LoadSceneAsync("Gmae");
+    loader->StartRoutine(loader->CoAwait(op));
+    const std::string expected = "scene \"Gmae\" is not registered; known scenes: Boot, Game, Logo";
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->isFailed);
+    EXPECT_EQ(op->error, expected);
+    EXPECT_EQ(capture.errors, (std::vector<std::string>{expected}));
+    EXPECT_EQ(loader->notes, (std::vector<std::string>{"failed: " + expected}))
+        << "a routine waiting for it goes on";
+    EXPECT_FALSE(pending->isDone) << "an unknown name leaves the earlier request standing";
+
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(pending->isDone);
+    EXPECT_FALSE(pending->isFailed);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Logo");
+}
+
+TEST(SceneLoadTest, OfTwoLoadsInOneFrameTheLastWinsAndTheFirstFails) {
+    engine::Engine engine;
+    std::vector<std::string> built;
+    engine.RegisterScene("Logo", [&] { built.push_back("Logo"); });
+    engine.RegisterScene("Game", [&] { built.push_back("Game"); });
+    engine.RegisterScene("Boot", [&] { built.push_back("Boot"); });
+    engine.Start("Boot");
+    GameObject* keeper = GameObject::Create("Keeper");
+    engine::DontDestroyOnLoad(keeper);
+    auto* loader = keeper->AddComponent<Loader>();
+    engine.RunFrame(1.0f / 60.0f);
+
+    auto first = engine.LoadSceneAsync("Logo");
+    auto second = engine.LoadSceneAsync("Game");
+    loader->StartRoutine(loader->CoAwait(first));
+    loader->StartRoutine(loader->CoAwait(second));
+    EXPECT_TRUE(first->isFailed);
+    EXPECT_EQ(first->error,
+              "the load of scene \"Logo\" was replaced by a later load of \"Game\" in the same "
+              "frame");
+    EXPECT_FALSE(second->isDone);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(built, (std::vector<std::string>{"Boot", "Game"}));
+    EXPECT_TRUE(second->isDone);
+    EXPECT_FALSE(second->isFailed);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(loader->notes.size(), 2u) << "neither waiting routine hangs";
+    EXPECT_EQ(loader->notes.back(), "loaded");
+}
+
+TEST(SceneLoadTest, ALoadedSceneIsNotDrawnBeforeItsFirstRuns) {
+    // The scene's look is set in Start (a fade cover, say): the frame that loads it must not
+    // be drawn, the next one may.
+    struct Cover : engine::Component {
+        bool* covered = nullptr;
+        void Start() override { *covered = true; }
+    };
+    engine::Engine engine;
+    bool covered = false;
+    engine.RegisterScene("Logo", [] {});
+    engine.RegisterScene(
+        "Game", [&] { GameObject::Create("Fade")->AddComponent<Cover>()->covered = &covered; });
+    engine.Start("Logo");
+    EXPECT_FALSE(engine.FrameIsDrawable()) << "nothing has run yet";
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(engine.FrameIsDrawable());
+
+    engine.LoadSceneAsync("Game");
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Game");
+    EXPECT_FALSE(covered);
+    EXPECT_FALSE(engine.FrameIsDrawable());
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(covered);
+    EXPECT_TRUE(engine.FrameIsDrawable());
 }
 
 namespace {
@@ -94,6 +180,27 @@ TEST(SceneLoadTest, ObjectsMadeWhileTheSceneUnloadsGoWithIt) {
     log.clear();
     engine.RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(log.empty()) << "nothing of the unloaded scene gets calls";
+}
+
+TEST(SceneLoadTest, ChildrenMadeUnderAGoingObjectWhileTheSceneUnloadsGoWithIt) {
+    struct Shedder : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        void OnDestroy() override {
+            GameObject::Create("Shell", &GetTransform())->AddComponent<Recorder>(*log, "shell");
+        }
+    };
+    std::vector<std::string> log;
+    engine::Engine engine;
+    engine.RegisterScene("Game",
+                         [&] { GameObject::Create("Crab")->AddComponent<Shedder>()->log = &log; });
+    engine.Start("Game");
+    engine.RunFrame(1.0f / 60.0f);
+    engine.LoadSceneAsync("Game");
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(GameObject::Find("Crab/Shell"), nullptr);
+    EXPECT_TRUE(log.empty()) << "a component made on a going object never wakes";
+    EXPECT_EQ(engine.ActiveScene().ObjectCount(), 1u);
+    EXPECT_EQ(engine.ComponentCount(), 1u);
 }
 
 TEST_F(EngineTest, DestroyAndKeepFindTheRightObjectsAfterOthersWent) {

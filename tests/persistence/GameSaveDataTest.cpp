@@ -76,14 +76,16 @@ TEST_F(GameSaveDataTest, StageNumberAndScoresGoThroughTheStore) {
     data.SetStageNo(3);
     EXPECT_EQ(LocalSaveData::Instance()->GetString("STDT", ""), "3");
 
-    data.SetParticipantScore(4, 1234);
-    EXPECT_EQ(data.GetParticipantScore(4), 1234);
-    EXPECT_EQ(LocalSaveData::Instance()->GetString("SCOR", "").find("1234"), std::string::npos)
+    // Far above any made-up score (those stay under 100 × 79), so the text search below
+    // cannot find it by chance.
+    data.SetParticipantScore(4, 987654);
+    EXPECT_EQ(data.GetParticipantScore(4), 987654);
+    EXPECT_EQ(LocalSaveData::Instance()->GetString("SCOR", "").find("987654"), std::string::npos)
         << "setting a score writes nothing until the table is saved";
     data.SaveParticipantsScore();
     data.SetParticipantScore(4, 0);
     data.Reset();
-    EXPECT_EQ(data.GetParticipantScore(4), 1234);
+    EXPECT_EQ(data.GetParticipantScore(4), 987654);
     EXPECT_EQ(data.StageNo(), 3);
 
     data.SetParticipantScore(99, 5); // out of range: ignored

@@ -220,3 +220,57 @@ TEST_F(PhysicsTest, RestingCrowdHearsEachContactOnceAndOnlyTheLeaverEnds) {
     Frames(10);
     EXPECT_EQ(log, (std::vector<std::string>{"late:Enter:ice", "ball2:Exit:ice"}));
 }
+
+TEST_F(PhysicsTest, RemovalsWhileTimeStandsStillEndTheirContactsThatFrame) {
+    GameObject* ground = Box("ice", {0, 0, 0}, {10, 1, 10}, kGround);
+    auto* groundLog = ground->AddComponent<ContactLog>(log, 0);
+    Rigidbody* ball = Ball("ball", {0, 1.0f, 0});
+    auto* ballLog = ball->GetGameObject().AddComponent<ContactLog>(log);
+    Rigidbody* other = Ball("other", {3, 1.0f, 0});
+    Frames(20);
+    ASSERT_EQ(ballLog->ground, 1);
+    ASSERT_EQ(groundLog->ground, 2);
+
+    // No steps run while time stands still; the end calls come at the end of the frame.
+    log.clear();
+    Time::SetTimeScale(0.0f);
+    auto* sphere = ball->GetGameObject().GetComponent<SphereCollider>();
+    sphere->SetEnabled(false);
+    Destroy(&other->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ice:Exit:ball", "ball:Exit:ice", "ice:Exit:?"}));
+    EXPECT_EQ(ballLog->ground, 0);
+    EXPECT_EQ(groundLog->ground, 0);
+
+    // Back on while still frozen: nothing touches until a step has found the contact, once.
+    log.clear();
+    sphere->SetEnabled(true);
+    Frames(5);
+    EXPECT_TRUE(log.empty());
+    Time::SetTimeScale(1.0f);
+    Frames(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"ice:Enter:ball", "ball:Enter:ice"}));
+    EXPECT_EQ(ballLog->ground, 1);
+}
+
+TEST_F(PhysicsTest, DisabledBodysObjectHearsTheEndsOfItsChildColliders) {
+    Box("ice", {0, 0, 0}, {10, 1, 10}, kGround);
+    GameObject* sled = GameObject::Create("sled");
+    sled->GetTransform().SetPosition({0, 1.0f, 0});
+    auto* body = sled->AddComponent<Rigidbody>();
+    body->SetConstraints(FreezeRotation);
+    auto* sledLog = sled->AddComponent<ContactLog>(log);
+    GameObject* runner = GameObject::Create("runner", &sled->GetTransform());
+    runner->GetTransform().SetLocalPosition({0, -0.3f, 0});
+    runner->AddComponent<BoxCollider>()->SetSize({0.4f, 0.2f, 1.5f});
+    runner->AddComponent<ContactLog>(log);
+    Frames(60);
+    ASSERT_EQ(sledLog->ground, 1);
+
+    // Without its body the runner is a static collider: the sled hears its contact end.
+    log.clear();
+    body->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"runner:Exit:ice", "sled:Exit:ice"}));
+    EXPECT_EQ(sledLog->ground, 0);
+}

@@ -2,6 +2,7 @@
 #include "engine/physics/CharacterJoint.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -170,4 +171,298 @@ TEST_F(PhysicsTest, OverloadedJointBreaksAndGoesAway) {
     EXPECT_EQ(weight->GetComponent<CharacterJoint>(), nullptr);
     Frames(30);
     EXPECT_LT(weight->GetTransform().Position().y, -3.0f) << "falls free";
+}
+
+namespace {
+
+// A 1 kg arm (a 1 m box along x) hanging by its left end from a kinematic anchor at the origin,
+// with no gravity: the joint's angles are the arm's own, and the pivot sits at (0.5, 0, 0).
+class ArmTest : public PhysicsTest {
+protected:
+    ArmTest() {
+        Physics::SetGravity({0, 0, 0});
+        m_anchor = GameObject::Create("anchor");
+        m_anchorBody = m_anchor->AddComponent<Rigidbody>();
+        m_anchorBody->SetKinematic(true);
+        m_arm = GameObject::Create("arm");
+        m_arm->GetTransform().SetPosition({1, 0, 0});
+        m_arm->AddComponent<BoxCollider>()->SetSize({1.0f, 0.2f, 0.2f});
+        m_body = m_arm->AddComponent<Rigidbody>();
+        m_body->SetAngularDrag(0.0f);
+        m_joint = Connect(*m_arm, m_anchorBody, -10.0f, 40.0f, 30.0f, 15.0f);
+        m_joint->SetAnchor({-0.5f, 0, 0});
+    }
+
+    JointAngles Angles() const {
+        return Measure(IdentityRotation(), m_anchor->GetTransform(), m_arm->GetTransform());
+    }
+    // Back to the rest pose, still.
+    void Reset() {
+        m_body->SetPosition({1, 0, 0});
+        m_body->SetRotation(IdentityRotation());
+        m_body->SetVelocity({0, 0, 0});
+        m_body->SetAngularVelocity({0, 0, 0});
+    }
+    // Sets the arm turning about its pivot at `spin` (radians per second about world axes).
+    void Spin(const Vector3& spin) {
+        m_body->SetAngularVelocity(spin);
+        m_body->SetVelocity(glm::cross(spin, Vector3(0.5f, 0, 0)));
+    }
+    // The largest twist (or swing) after one push of `spin`, over `frames` frames.
+    float PeakAfterSpin(const Vector3& spin, bool twist, int frames) {
+        Frames(1);
+        Spin(spin);
+        float peak = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            const JointAngles a = Angles();
+            peak = std::max(peak, std::abs(twist ? a.twist : a.swing));
+        }
+        return peak;
+    }
+    float AnchorGap() const {
+        return glm::length(m_arm->GetTransform().TransformPoint({-0.5f, 0, 0}) -
+                           Vector3(0.5f, 0, 0));
+    }
+
+    GameObject* m_anchor = nullptr;
+    Rigidbody* m_anchorBody = nullptr;
+    GameObject* m_arm = nullptr;
+    Rigidbody* m_body = nullptr;
+    CharacterJoint* m_joint = nullptr;
+};
+
+} // namespace
+
+struct SpringCase {
+    const char* name;
+    Vector3 spin;
+    bool twist;
+    float limit;
+    SoftJointLimitSpring spring; // for the arm's small twist inertia or its larger swing one
+};
+
+class LimitSpringTest : public ArmTest, public ::testing::WithParamInterface<SpringCase> {};
+
+TEST_P(LimitSpringTest, SpringLetsTheLimitGiveAndPullsBack) {
+    const SpringCase c = GetParam();
+    const float hardPeak = PeakAfterSpin(c.spin, c.twist, 120);
+    EXPECT_LT(hardPeak, c.limit + 5.0f) << "a hard limit stops the arm on it";
+
+    // Same push with a soft limit: it gives way, then its spring sends the arm back inside.
+    Reset();
+    Frames(1);
+    m_joint->SetTwistLimitSpring(c.spring);
+    m_joint->SetSwingLimitSpring(c.spring);
+    Frames(1);
+    Spin(c.spin);
+    float softPeak = 0.0f;
+    bool backInside = false;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        const float angle = c.twist ? Angles().twist : Angles().swing;
+        softPeak = std::max(softPeak, angle);
+        backInside = backInside || (softPeak > c.limit && angle < c.limit);
+    }
+    EXPECT_GT(softPeak, c.limit + 10.0f) << "the soft limit lets the arm past it";
+    EXPECT_TRUE(backInside) << "and its spring sends it back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Springs, LimitSpringTest,
+    ::testing::Values(SpringCase{"Twist", {6, 0, 0}, true, 40.0f, {1.0f, 0.01f}},
+                      SpringCase{"Swing", {0, 6, 0}, false, 30.0f, {20.0f, 0.1f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BounceCase {
+    const char* name;
+    Vector3 spin;
+    bool bouncyLow; // which twist limit bounces (the high one when false)
+    bool bouncySwing;
+    bool bounces;
+};
+
+class LimitBounceTest : public ArmTest, public ::testing::WithParamInterface<BounceCase> {};
+
+TEST_P(LimitBounceTest, BouncyLimitSendsTheArmBack) {
+    const BounceCase c = GetParam();
+    const float bouncy = 0.8f;
+    m_joint->SetLowTwistLimit({-10.0f, c.bouncyLow ? bouncy : 0.0f, 0});
+    m_joint->SetHighTwistLimit({40.0f, c.bouncyLow ? 0.0f : bouncy, 0});
+    m_joint->SetSwing1Limit({30.0f, c.bouncySwing ? bouncy : 0.0f, 0});
+    m_joint->SetSwing2Limit({15.0f, c.bouncySwing ? bouncy : 0.0f, 0});
+    Frames(1);
+    Spin(c.spin);
+    Frames(15); // past the hit, not yet at the far limit
+    // Back along the push after the hit, or stopped on the limit.
+    const float along = glm::dot(m_body->AngularVelocity(), glm::normalize(c.spin));
+    if (c.bounces) {
+        EXPECT_LT(along, -0.5f * glm::length(c.spin));
+    } else {
+        EXPECT_GT(along, -0.2f * glm::length(c.spin));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounce, LimitBounceTest,
+    ::testing::Values(BounceCase{"HighTwist", {4, 0, 0}, false, false, true},
+                      BounceCase{"LowTwist", {-4, 0, 0}, true, false, true},
+                      BounceCase{"HighTwistWithOnlyLowBouncy", {4, 0, 0}, true, false, false},
+                      BounceCase{"LowTwistWithOnlyHighBouncy", {-4, 0, 0}, false, false, false},
+                      BounceCase{"Swing1", {0, 4, 0}, false, true, true},
+                      BounceCase{"Swing2", {0, 0, 4}, false, true, true},
+                      BounceCase{"SwingNotBouncy", {0, 4, 0}, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArmTest, ContactDistanceStopsAFastArmOnTheLimit) {
+    // 25 rad/s is about 24 degrees a step: without look-ahead the arm passes the limit.
+    EXPECT_GT(PeakAfterSpin({0, 25, 0}, false, 10), 35.0f);
+    Reset();
+    EXPECT_GT(PeakAfterSpin({30, 0, 0}, true, 10), 45.0f);
+
+    Reset();
+    m_joint->SetSwing1Limit({30.0f, 0, 30.0f});
+    m_joint->SetSwing2Limit({15.0f, 0, 30.0f});
+    m_joint->SetHighTwistLimit({40.0f, 0, 30.0f});
+    EXPECT_LT(PeakAfterSpin({0, 25, 0}, false, 10), 31.0f);
+    Reset();
+    EXPECT_LT(PeakAfterSpin({30, 0, 0}, true, 10), 42.0f) << "the twist looks ahead too";
+}
+
+struct ProjectionCase {
+    const char* name;
+    bool stretch; // pulled away from the anchor (else turned past the twist limit)
+    bool project;
+};
+
+class ProjectionTest : public ArmTest, public ::testing::WithParamInterface<ProjectionCase> {};
+
+TEST_P(ProjectionTest, ProjectionKeepsTheArmWithinTolerance) {
+    const ProjectionCase c = GetParam();
+    m_joint->SetEnableProjection(c.project);
+    m_joint->SetProjectionDistance(0.05f);
+    m_joint->SetProjectionAngle(5.0f);
+    Frames(1);
+    float worst = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        // A violent pull: game code drags the arm away (or twists it) every frame.
+        if (c.stretch) {
+            m_body->SetPosition(m_body->Position() + Vector3(1.0f, 0.5f, 0));
+        } else {
+            m_body->SetRotation(AngleAxis(100.0f, kVectorRight));
+        }
+        Frames(1);
+        worst = std::max(worst, c.stretch ? AnchorGap() : Angles().twist - 40.0f);
+    }
+    const float tolerance = c.stretch ? 0.05f : 5.0f;
+    if (c.project) {
+        EXPECT_LE(worst, tolerance * 1.05f);
+    } else {
+        EXPECT_GT(worst, tolerance * 4.0f) << "without projection the joint drifts further";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Projection, ProjectionTest,
+                         ::testing::Values(ProjectionCase{"StretchProjected", true, true},
+                                           ProjectionCase{"StretchFree", true, false},
+                                           ProjectionCase{"TwistProjected", false, true},
+                                           ProjectionCase{"TwistFree", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MassScaleCase {
+    float massScale;
+    float connectedMassScale;
+    float speed; // of both bodies, after the parent is kicked away at 2 m/s
+};
+
+class MassScaleTest : public PhysicsTest, public ::testing::WithParamInterface<MassScaleCase> {};
+
+// The joint makes the pair move on together; the scales choose at which speed, as if the
+// bodies weighed that much (momentum is not kept: only the joint sees the scaled masses).
+TEST_P(MassScaleTest, HeavierScaleMovesLess) {
+    const MassScaleCase c = GetParam();
+    Physics::SetGravity({0, 0, 0});
+    Rigidbody* parent = Ball("parent", {1, 0, 0}, 0.3f, 1.0f);
+    Rigidbody* child = Ball("child", {0, 0, 0}, 0.3f, 1.0f);
+    CharacterJoint* joint = Connect(child->GetGameObject(), parent, -20, 20, 30, 30);
+    joint->SetAnchor({0.5f, 0, 0});
+    joint->SetMassScale(c.massScale);
+    joint->SetConnectedMassScale(c.connectedMassScale);
+    Frames(1);
+    parent->SetVelocity({2, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(child->Velocity().x, c.speed, 0.05f);
+    EXPECT_NEAR(parent->Velocity().x, c.speed, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(MassScales, MassScaleTest,
+                         ::testing::Values(MassScaleCase{1.0f, 1.0f, 1.0f},
+                                           MassScaleCase{10.0f, 1.0f, 2.0f / 11.0f}, // child 10x
+                                           MassScaleCase{1.0f, 10.0f, 20.0f / 11.0f},
+                                           MassScaleCase{4.0f, 4.0f, 1.0f}));
+
+struct BreakCase {
+    const char* name;
+    float breakForce;
+    float breakTorque;
+    bool freeFall; // falls under gravity inside wide limits (else spins into the swing limit)
+    bool breaks;
+    bool byTorque;
+};
+
+class JointBreakTest : public ArmTest, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(JointBreakTest, BreaksOnlyPastItsLimitAndSaysWhy) {
+    const BreakCase c = GetParam();
+    m_joint->SetBreakForce(c.breakForce);
+    m_joint->SetBreakTorque(c.breakTorque);
+    std::vector<CharacterJoint::Break> breaks;
+    m_joint->SetBreakListener([&](const CharacterJoint::Break& b) { breaks.push_back(b); });
+    if (c.freeFall) {
+        Physics::SetGravity({0, -9.81f, 0});
+        m_joint->SetSwing1Limit({120.0f, 0, 0});
+        m_joint->SetSwing2Limit({120.0f, 0, 0});
+    }
+    Frames(1);
+    if (!c.freeFall) {
+        Spin({0, 10, 0});
+    }
+    Frames(20); // the falling arm passes the vertical, well short of its limit
+    EXPECT_EQ(m_arm->GetComponent<CharacterJoint>() == nullptr, c.breaks);
+    ASSERT_EQ(breaks.size(), c.breaks ? 1u : 0u);
+    if (c.breaks) {
+        EXPECT_EQ(breaks[0].byTorque, c.byTorque);
+        EXPECT_GE(c.byTorque ? breaks[0].torque : breaks[0].force,
+                  0.99f * (c.byTorque ? c.breakTorque : c.breakForce));
+    }
+}
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaking, JointBreakTest,
+    ::testing::Values(
+        // Hitting the swing limit at 10 rad/s takes some 200 N m at the anchor and 300 N.
+        BreakCase{"LimitHitPastBreakTorque", 1e6f, 20.0f, false, true, true},
+        BreakCase{"LimitHitPastBreakForce", 50.0f, kNever, false, true, false},
+        BreakCase{"LimitHitWithinBoth", 1e6f, 1e5f, false, false, false},
+        // A free ball joint carries no torque, though its force turns the arm about its centre.
+        BreakCase{"FreeSwingLowBreakTorque", kNever, 0.5f, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArmTest, OutOfRangeSettingsKeepTheirValues) {
+    m_joint->SetBreakForce(-1.0f);
+    m_joint->SetBreakTorque(std::nanf(""));
+    m_joint->SetMassScale(0.0f);
+    m_joint->SetConnectedMassScale(-2.0f);
+    m_joint->SetProjectionDistance(-0.1f);
+    m_joint->SetTwistLimitSpring({-5.0f, 0.0f});
+    EXPECT_EQ(m_joint->BreakForce(), kNever);
+    EXPECT_EQ(m_joint->BreakTorque(), kNever);
+    EXPECT_EQ(m_joint->MassScale(), 1.0f);
+    EXPECT_EQ(m_joint->ConnectedMassScale(), 1.0f);
+    EXPECT_EQ(m_joint->ProjectionDistance(), 0.1f);
+    EXPECT_EQ(m_joint->TwistLimitSpring().spring, 0.0f);
+    Frames(10);
+    EXPECT_TRUE(m_joint->IsBuilt());
 }

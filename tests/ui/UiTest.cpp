@@ -305,3 +305,82 @@ TEST(UiModelTest, ImageFillAndTextSettings) {
     EXPECT_EQ(text.GetText(), "Score");
     EXPECT_EQ(text.FontSize(), 14);
 }
+
+namespace {
+
+// Reads the stick from its Update, as the player's controller does.
+class StickReader : public engine::Component {
+public:
+    struct Reading {
+        bool touching = false;
+        Vector2 direction{0.0f};
+    };
+    void Update() override { readings.push_back({stick->IsTouching(), stick->Direction()}); }
+    engine::VirtualJoystick* stick = nullptr;
+    std::vector<Reading> readings;
+};
+
+struct ReadOrder {
+    PlatformKind kind;
+    bool readerFirst; // the reader is made before every enabled raycaster
+};
+
+class StickLatencyTest : public UiTest, public ::testing::WithParamInterface<ReadOrder> {
+protected:
+    void SetUp() override {
+        Start(GetParam().kind);
+        if (GetParam().readerFirst) {
+            canvas->GetComponent<engine::GraphicRaycaster>()->SetEnabled(false);
+            reader = GameObject::Create("Reader")->AddComponent<StickReader>();
+        }
+        engine::Canvas* stickCanvas = MakeCanvas("StickCanvas", 1);
+        GameObject* object = GameObject::Create("Joystick", &stickCanvas->GetTransform());
+        object->AddComponent<RectTransform>()->StretchToParent();
+        auto* stick = object->AddComponent<engine::VirtualJoystick>();
+        if (!GetParam().readerFirst) {
+            reader = GameObject::Create("Reader")->AddComponent<StickReader>();
+        }
+        reader->stick = stick;
+        Frame();
+    }
+    void Pointer(TouchPhase phase, Vector2 at) {
+        Frame([&](engine::InputState& in) {
+            if (GetParam().kind == PlatformKind::TouchDevice) {
+                in.SetTouch(0, phase, at);
+                return;
+            }
+            in.SetMousePosition(at);
+            if (phase != TouchPhase::Moved) {
+                in.SetMouseButton(0, phase == TouchPhase::Began);
+            }
+        });
+    }
+    StickReader* reader = nullptr;
+};
+
+} // namespace
+
+TEST_P(StickLatencyTest, AnUpdateSeesThePressOfItsOwnFrame) {
+    const Vector2 base{300.0f, 500.0f};
+    const float radiusPixels = engine::VirtualJoystick::kDefaultRadius * 1.5f;
+    Pointer(TouchPhase::Began, base);
+    ASSERT_FALSE(reader->readings.empty());
+    EXPECT_TRUE(reader->readings.back().touching);
+    Pointer(TouchPhase::Moved, base + Vector2(radiusPixels, 0.0f));
+    EXPECT_NEAR(reader->readings.back().direction.x, 1.0f, 1e-5f);
+    Pointer(TouchPhase::Ended, base + Vector2(radiusPixels, 0.0f));
+    EXPECT_FALSE(reader->readings.back().touching);
+    EXPECT_EQ(reader->readings.back().direction, Vector2(0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, StickLatencyTest,
+                         ::testing::Values(ReadOrder{PlatformKind::Desktop, true},
+                                           ReadOrder{PlatformKind::Desktop, false},
+                                           ReadOrder{PlatformKind::TouchDevice, true},
+                                           ReadOrder{PlatformKind::TouchDevice, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.kind == PlatformKind::Desktop
+                                                    ? "Mouse"
+                                                    : "Touch") +
+                                    (info.param.readerFirst ? "ReaderFirst" : "ReaderLast");
+                         });

@@ -70,6 +70,7 @@ private:
     bool m_startQueued = false;
     bool m_enabledCalled = false; // OnEnable was called and OnDisable not yet
     bool m_destroyRequested = false;
+    bool m_destroying = false; // its destroy calls are running: no more activation
     bool m_destroyed = false;
 };
 

@@ -24,9 +24,14 @@ Engine::Engine() {
     m_awakeQueue.reserve(256);
     m_destroyQueue.reserve(256);
     m_scratchObjects.reserve(256);
+    m_scratchChildren.reserve(256);
 }
 
 Engine::~Engine() {
+    if (m_pendingSceneOperation) {
+        Fail(*m_pendingSceneOperation,
+             "the engine shut down before scene \"" + m_pendingScene + "\" loaded");
+    }
     UnloadScene(*m_activeScene);
     UnloadScene(m_persistentScene);
     m_systems.clear();
@@ -49,23 +54,32 @@ bool Engine::Exists() {
 // The frame. Everything a frame does happens here, in this order:
 //
 //  1. The clock advances (capped by maximumDeltaTime, scaled by timeScale).
-//  2. Components added since the last frame get their first run (Start).
+//  2. Components added since the last frame get their first run (Start). A scene loaded at
+//     the end of the last frame becomes drawable here.
 //  3. Physics: as many fixed steps as the accumulated game time holds; each step runs the
 //     FixedUpdate calls, then the systems' FixedStep (simulation, then contact calls).
 //  4. First runs of components made during the physics steps.
-//  5. Update calls, in creation order.
-//  6. Routines whose wait is over resume (one-frame waits, seconds, routines, operations).
-//  7. Systems' BeforeLateUpdate (animation sampling).
-//  8. LateUpdate calls.
-//  9. End of frame: deferred destroys, systems' EndOfFrame, then a requested scene load
-//     replaces the active scene.
-// The renderer draws after RunFrame returns.
+//  5. Systems' BeforeUpdate (UI pointer routing, input sampling).
+//  6. Update calls, in creation order.
+//  7. Routines whose wait is over resume (one-frame waits, seconds, routines, operations).
+//  8. Systems' BeforeLateUpdate (animation sampling).
+//  9. LateUpdate calls.
+// 10. End of frame: deferred destroys, systems' EndOfFrame, then a requested scene load
+//     replaces the active scene (which is then not drawable until the next frame's step 2).
+// The renderer draws after RunFrame returns, when FrameIsDrawable().
+//
+// Each loop over the components covers the ones there were when it began: components added
+// by the calls get their first run at the next step 2 or 4 and their per-frame calls from the
+// next loop on; destroys wait for step 10.
 // ---------------------------------------------------------------------------------------------
 void Engine::RunFrame(float deltaTime, double realtimeSinceStartup) {
     AdvanceClock(deltaTime, realtimeSinceStartup);
     RunPendingStarts();
+    m_sceneAwaitsFirstRuns = false;
     RunPhysicsSteps();
     RunPendingStarts();
+
+    ForEachSystem([&](EngineSystem& system) { system.BeforeUpdate(m_clock.deltaTime); });
 
     const size_t updateCount = m_components.size();
     for (size_t i = 0; i < updateCount; ++i) {
@@ -77,9 +91,7 @@ void Engine::RunFrame(float deltaTime, double realtimeSinceStartup) {
 
     m_routines.ResumeDue();
 
-    for (EngineSystem* system : m_systems) {
-        system->BeforeLateUpdate(m_clock.deltaTime);
-    }
+    ForEachSystem([&](EngineSystem& system) { system.BeforeLateUpdate(m_clock.deltaTime); });
 
     const size_t lateCount = m_components.size();
     for (size_t i = 0; i < lateCount; ++i) {
@@ -145,9 +157,7 @@ void Engine::RunPhysicsSteps() {
                 component->FixedUpdate();
             }
         }
-        for (EngineSystem* system : m_systems) {
-            system->FixedStep(c.fixedDeltaTime);
-        }
+        ForEachSystem([&](EngineSystem& system) { system.FixedStep(c.fixedDeltaTime); });
         c.inFixedStep = false;
         c.deltaTime = frameDelta;
     }
@@ -180,10 +190,9 @@ void Engine::RunEndOfFrame() {
         m_scenesDirty = false;
     }
     CompactRegistry();
+    CompactSystems();
 
-    for (EngineSystem* system : m_systems) {
-        system->EndOfFrame();
-    }
+    ForEachSystem([](EngineSystem& system) { system.EndOfFrame(); });
     LoadPendingScene();
 }
 
@@ -220,12 +229,30 @@ void Engine::Start(const std::string& firstScene) {
 AsyncOperationPtr Engine::LoadSceneAsync(const std::string& name) {
     auto operation = std::make_shared<AsyncOperation>();
     if (!HasScene(name)) {
-        Log::Error("scene \"" + name + "\" is not registered");
+        std::string known;
+        for (const auto& [sceneName, builder] : m_sceneBuilders) {
+            known += (known.empty() ? "" : ", ") + sceneName;
+        }
+        std::string error = "scene \"" + name + "\" is not registered; known scenes: " +
+                            (known.empty() ? "none" : known);
+        Log::Error(error);
+        Fail(*operation, std::move(error));
         return operation;
+    }
+    if (m_pendingSceneOperation) {
+        Fail(*m_pendingSceneOperation, "the load of scene \"" + m_pendingScene +
+                                           "\" was replaced by a later load of \"" + name +
+                                           "\" in the same frame");
     }
     m_pendingScene = name;
     m_pendingSceneOperation = operation;
     return operation;
+}
+
+void Engine::Fail(AsyncOperation& operation, std::string error) {
+    operation.isFailed = true;
+    operation.isDone = true;
+    operation.error = std::move(error);
 }
 
 void Engine::LoadPendingScene() {
@@ -237,6 +264,7 @@ void Engine::LoadPendingScene() {
     UnloadScene(*m_activeScene);
     m_activeScene = std::make_unique<Scene>(name);
     m_clock.levelLoadTime = m_clock.time;
+    m_sceneAwaitsFirstRuns = true;
     {
         AwakeDeferral deferral(*this);
         m_sceneBuilders[name]();
@@ -259,9 +287,7 @@ void Engine::UnloadScene(Scene& scene) {
         scene.Compact();
     } while (scene.ObjectCount() > 0);
     CompactRegistry();
-    for (EngineSystem* system : m_systems) {
-        system->SceneUnloaded(scene);
-    }
+    ForEachSystem([&](EngineSystem& system) { system.SceneUnloaded(scene); });
 }
 
 // ----- templates --------------------------------------------------------------------------------
@@ -283,7 +309,9 @@ void Engine::SetFocus(bool hasFocus) {
         return;
     }
     m_hasFocus = hasFocus;
-    for (size_t i = 0; i < m_components.size(); ++i) {
+    // Components made by these calls were made knowing the new focus.
+    const size_t count = m_components.size();
+    for (size_t i = 0; i < count; ++i) {
         if (Component* component = m_components[i]; component != nullptr && component->m_awoken) {
             component->OnApplicationFocus(hasFocus);
         }
@@ -295,7 +323,8 @@ void Engine::SendQuit() {
         return;
     }
     m_quitSent = true;
-    for (size_t i = 0; i < m_components.size(); ++i) {
+    const size_t count = m_components.size();
+    for (size_t i = 0; i < count; ++i) {
         if (Component* component = m_components[i]; component != nullptr && component->m_awoken) {
             component->OnApplicationQuit();
         }
@@ -309,7 +338,12 @@ void Engine::AddSystem(EngineSystem& system) {
 }
 
 void Engine::RemoveSystem(EngineSystem& system) {
-    m_systems.erase(std::remove(m_systems.begin(), m_systems.end(), &system), m_systems.end());
+    // A system may go while the systems are being called: leave a hole, closed next frame.
+    std::replace(m_systems.begin(), m_systems.end(), &system, static_cast<EngineSystem*>(nullptr));
+}
+
+void Engine::CompactSystems() {
+    m_systems.erase(std::remove(m_systems.begin(), m_systems.end(), nullptr), m_systems.end());
 }
 
 // ----- objects and components ------------------------------------------------------------------
@@ -329,12 +363,23 @@ void Engine::OnComponentAttached(Component& component) {
     component.m_registryIndex = m_components.size();
     m_components.push_back(&component);
     ++m_liveComponents;
-    if (component.GetGameObject().ActiveInHierarchy()) {
+    GameObject& object = component.GetGameObject();
+    if (object.m_destroying) {
+        m_dyingTreeGrew = true; // it goes with its object, without ever waking
+    } else if (object.ActiveInHierarchy()) {
         ActivateComponent(component);
     }
 }
 
+bool Engine::CanActivate(const Component& component) {
+    return !component.m_destroyed && !component.m_destroying &&
+           !component.GetGameObject().m_destroying;
+}
+
 void Engine::ActivateComponent(Component& component) {
+    if (!CanActivate(component)) {
+        return;
+    }
     if (!component.m_awoken) {
         if (m_awakeDeferral > 0) {
             m_awakeQueue.push_back(&component);
@@ -342,7 +387,7 @@ void Engine::ActivateComponent(Component& component) {
         }
         component.m_awoken = true;
         component.Awake();
-        if (component.m_destroyed || !component.GetGameObject().ActiveInHierarchy()) {
+        if (!CanActivate(component) || !component.GetGameObject().ActiveInHierarchy()) {
             return;
         }
     }
@@ -350,7 +395,8 @@ void Engine::ActivateComponent(Component& component) {
         component.m_enabledCalled = true;
         component.OnEnable();
     }
-    if (component.m_enabled && !component.m_started && !component.m_startQueued) {
+    if (component.m_enabled && !component.m_started && !component.m_startQueued &&
+        CanActivate(component)) {
         component.m_startQueued = true;
         m_startQueue.push_back(&component);
     }
@@ -367,29 +413,81 @@ Engine::AwakeDeferral::~AwakeDeferral() {
     if (--m_engine.m_awakeDeferral > 0) {
         return;
     }
-    // Awake may build more objects (and queue more awakes): run until the queue is empty.
-    for (size_t i = 0; i < m_engine.m_awakeQueue.size(); ++i) {
-        Component* component = m_engine.m_awakeQueue[i];
-        if (component != nullptr && !component->m_destroyed &&
-            component->GetGameObject().ActiveInHierarchy()) {
+    // Awake may build more objects: directly made ones wake at once, a template's under a
+    // deferral of its own that takes its entries off the end of the queue before it ends.
+    std::vector<Component*>& queue = m_engine.m_awakeQueue;
+    for (size_t i = m_firstQueued; i < queue.size(); ++i) {
+        Component* component = queue[i];
+        if (component != nullptr && component->GetGameObject().ActiveInHierarchy()) {
             m_engine.ActivateComponent(*component);
         }
     }
-    m_engine.m_awakeQueue.clear();
+    queue.resize(m_firstQueued);
+}
+
+void Engine::RefreshActiveInHierarchy(GameObject& object) {
+    const Transform* parent = object.GetTransform().Parent();
+    const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
+    const bool nowActive = object.m_activeSelf && parentActive;
+    if (nowActive == object.m_activeInHierarchy) {
+        return;
+    }
+    object.m_activeInHierarchy = nowActive;
+    OnHierarchyActiveChanged(object);
+    // The calls above may add, remove or re-parent children, and so may the children's own:
+    // walk a copy of the list. Each child reads its parent again, so a child that moved
+    // elsewhere, or one made already in the new state, is left as it is.
+    const size_t first = m_scratchChildren.size();
+    for (Transform* child : object.GetTransform().Children()) {
+        m_scratchChildren.push_back(child);
+    }
+    const size_t end = m_scratchChildren.size();
+    for (size_t i = first; i < end; ++i) {
+        RefreshActiveInHierarchy(m_scratchChildren[i]->GetGameObject());
+    }
+    m_scratchChildren.resize(first);
 }
 
 void Engine::OnHierarchyActiveChanged(GameObject& object) {
-    for (const auto& component : object.m_components) {
-        if (component->m_destroyed) {
+    // Components that the calls add were activated (or not) as they were attached; the loop
+    // stops if a call flips the object back, since that flip has handled the rest.
+    const bool active = object.ActiveInHierarchy();
+    const size_t count = object.m_components.size();
+    for (size_t i = 0; i < count && object.ActiveInHierarchy() == active; ++i) {
+        Component& component = *object.m_components[i];
+        if (component.m_destroyed) {
             continue;
         }
-        if (object.ActiveInHierarchy()) {
-            ActivateComponent(*component);
+        if (active) {
+            ActivateComponent(component);
         } else {
-            DeactivateComponent(*component);
+            DeactivateComponent(component);
             // Routines end when their object is deactivated.
-            m_routines.StopAll(*component);
+            m_routines.StopAll(component);
         }
+    }
+}
+
+void Engine::OnParentChanged(GameObject& object) {
+    const Transform* parent = object.GetTransform().Parent();
+    if (parent != nullptr) {
+        GameObject& parentObject = parent->GetGameObject();
+        if (&parentObject.GetScene() != object.m_scene) {
+            MoveToScene(object, parentObject.GetScene());
+        }
+        if (parentObject.m_destroying) {
+            JoinDyingTree(object);
+        }
+    }
+    RefreshActiveInHierarchy(object);
+}
+
+void Engine::JoinDyingTree(GameObject& object) {
+    object.m_destroying = true;
+    object.m_destroyRequested = true;
+    m_dyingTreeGrew = true;
+    for (Transform* child : object.GetTransform().Children()) {
+        JoinDyingTree(child->GetGameObject());
     }
 }
 
@@ -420,37 +518,54 @@ void Engine::RequestDestroy(Component& component, float delaySeconds) {
                               m_clock.time + std::max(delaySeconds, 0.0f)});
 }
 
-void Engine::DestroyObjectNow(GameObject& object) {
-    // Collect the tree first: OnDisable / OnDestroy may touch other objects of it.
-    const size_t first = m_scratchObjects.size();
-    m_scratchObjects.push_back(&object);
+void Engine::CollectDyingTree(GameObject& root, size_t first) {
+    m_scratchObjects.resize(first);
+    m_scratchObjects.push_back(&root);
     for (size_t i = first; i < m_scratchObjects.size(); ++i) {
-        for (Transform* child : m_scratchObjects[i]->GetTransform().Children()) {
+        GameObject& node = *m_scratchObjects[i];
+        node.m_destroying = true;
+        node.m_destroyRequested = true;
+        for (Transform* child : node.GetTransform().Children()) {
             m_scratchObjects.push_back(&child->GetGameObject());
         }
     }
-    for (size_t i = first; i < m_scratchObjects.size(); ++i) {
-        GameObject* node = m_scratchObjects[i];
-        node->m_destroyRequested = true;
-        for (const auto& component : node->m_components) {
-            if (!component->m_destroyed) {
-                DeactivateComponent(*component);
-                m_routines.StopAll(*component);
-            }
-        }
-    }
-    for (size_t i = first; i < m_scratchObjects.size(); ++i) {
-        for (const auto& component : m_scratchObjects[i]->m_components) {
-            if (!component->m_destroyed) {
-                component->m_destroyed = true;
-                if (component->m_awoken) {
-                    component->OnDestroy();
+}
+
+void Engine::DestroyObjectNow(GameObject& object) {
+    // Every object of the tree gets its OnDisable calls, then every one its OnDestroy calls.
+    // The tree is frozen (no re-parenting, no activation), but the calls may add components or
+    // children to it: those go with it, so the passes repeat until one adds nothing. A
+    // component added here never wakes; one that woke (moved in from outside) gets its calls.
+    const size_t first = m_scratchObjects.size();
+    do {
+        m_dyingTreeGrew = false;
+        CollectDyingTree(object, first);
+        const size_t end = m_scratchObjects.size();
+        for (size_t i = first; i < end; ++i) {
+            GameObject& node = *m_scratchObjects[i];
+            for (size_t c = 0; c < node.m_components.size(); ++c) {
+                Component& component = *node.m_components[c];
+                if (!component.m_destroyed) {
+                    DeactivateComponent(component);
+                    m_routines.StopAll(component);
                 }
-                m_routines.StopAll(*component);
-                Unregister(*component);
             }
         }
-    }
+        for (size_t i = first; i < end; ++i) {
+            GameObject& node = *m_scratchObjects[i];
+            for (size_t c = 0; c < node.m_components.size(); ++c) {
+                Component& component = *node.m_components[c];
+                if (!component.m_destroyed) {
+                    component.m_destroyed = true;
+                    if (component.m_awoken) {
+                        component.OnDestroy();
+                    }
+                    m_routines.StopAll(component);
+                    Unregister(component);
+                }
+            }
+        }
+    } while (m_dyingTreeGrew);
     object.GetTransform().DetachFromParent();
     // Delete children before parents: a child's transform refers to its parent.
     for (size_t i = m_scratchObjects.size(); i-- > first;) {
@@ -465,6 +580,7 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component.m_destroyed) {
         return;
     }
+    component.m_destroying = true; // its own calls cannot enable it again
     DeactivateComponent(component);
     component.m_destroyed = true;
     m_routines.StopAll(component);

@@ -26,6 +26,9 @@ public:
     virtual ~EngineSystem() = default;
     // One physics step of `fixedDeltaTime`, after the components' FixedUpdate calls.
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
+    // After the physics steps and the first runs, before the Update calls (input routing), so
+    // every Update of the frame sees what it did, whatever the components' creation order.
+    virtual void BeforeUpdate(float /*deltaTime*/) {}
     // After the routines resumed, before the late per-frame calls.
     virtual void BeforeLateUpdate(float /*deltaTime*/) {}
     // After the deferred destroys of the frame, before a requested scene load.
@@ -59,9 +62,19 @@ public:
     void AddStartupHook(std::function<void()> hook);
     // Runs the start-up hooks, then loads `firstScene` at once.
     void Start(const std::string& firstScene);
-    // Loads the scene at the end of the frame; the operation is done once it has loaded.
+    // Loads the scene at the end of the frame; the operation is done once it has loaded. An
+    // unknown name fails the operation at once (and logs the known scenes) and leaves any
+    // earlier request standing. Of several requests in one frame the last one loads: each
+    // earlier operation fails when a later request replaces it. A request made while a load
+    // runs (in the old scene's OnDestroy calls or the new scene's builder) loads at the end of
+    // the next frame.
     AsyncOperationPtr LoadSceneAsync(const std::string& name);
     Scene& ActiveScene() { return *m_activeScene; }
+    // False when the active scene was loaded at the end of the last frame: its objects have
+    // not had their first runs (Start, the first step of the routines it starts), so drawing
+    // it would show the scene before it set itself up. The next frame's first runs make it
+    // drawable again.
+    bool FrameIsDrawable() const { return !m_sceneAwaitsFirstRuns; }
     Scene& PersistentScene() { return m_persistentScene; }
 
     // Templates.
@@ -112,20 +125,27 @@ public:
     void RequestDestroy(Component& component, float delaySeconds);
     void KeepAcrossLoads(GameObject& object);
     void OnComponentAttached(Component& component);
-    void OnHierarchyActiveChanged(GameObject& object);
+    void RefreshActiveInHierarchy(GameObject& object);
+    void OnParentChanged(GameObject& object);
     void OnComponentEnabledChanged(Component& component);
     void MoveToScene(GameObject& object, Scene& scene);
 
     // While one of these lives, Awake calls wait; they run in order when the last one ends.
+    // A deferral opened inside an Awake call (a template made there) runs only the awakes
+    // queued under it, before it ends.
     class AwakeDeferral {
     public:
-        explicit AwakeDeferral(Engine& engine) : m_engine(engine) { ++m_engine.m_awakeDeferral; }
+        explicit AwakeDeferral(Engine& engine)
+            : m_engine(engine), m_firstQueued(engine.m_awakeQueue.size()) {
+            ++m_engine.m_awakeDeferral;
+        }
         ~AwakeDeferral();
         AwakeDeferral(const AwakeDeferral&) = delete;
         AwakeDeferral& operator=(const AwakeDeferral&) = delete;
 
     private:
         Engine& m_engine;
+        size_t m_firstQueued;
     };
 
 private:
@@ -140,13 +160,28 @@ private:
     void RunPendingStarts();
     void RunPhysicsSteps();
     void RunEndOfFrame();
+    static bool CanActivate(const Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
+    void OnHierarchyActiveChanged(GameObject& object);
     void DestroyObjectNow(GameObject& object);
+    void CollectDyingTree(GameObject& root, size_t first);
+    void JoinDyingTree(GameObject& object);
     void DestroyComponentNow(Component& component);
     void Unregister(Component& component);
     void CompactRegistry();
     void LoadPendingScene();
+    // Calls the systems there were when it began; ones removed meanwhile are skipped.
+    template <class Call> void ForEachSystem(const Call& call) {
+        const size_t count = m_systems.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (EngineSystem* system = m_systems[i]; system != nullptr) {
+                call(*system);
+            }
+        }
+    }
+    void CompactSystems();
+    static void Fail(AsyncOperation& operation, std::string error);
     void UnloadScene(Scene& scene);
 
     TimeState m_clock;
@@ -165,7 +200,8 @@ private:
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_awakeQueue;
     std::vector<PendingDestroy> m_destroyQueue;
-    std::vector<GameObject*> m_scratchObjects;
+    std::vector<GameObject*> m_scratchObjects; // trees being destroyed
+    std::vector<Transform*> m_scratchChildren; // children being (de)activated
     size_t m_liveComponents = 0;
     size_t m_registryHoles = 0;
     double m_fixedAccumulator = 0.0;
@@ -174,6 +210,8 @@ private:
     bool m_quitSent = false;
     bool m_quitRequested = false;
     bool m_scenesDirty = false;
+    bool m_dyingTreeGrew = false; // something joined a tree while its destroy calls ran
+    bool m_sceneAwaitsFirstRuns = false;
 };
 
 } // namespace engine

@@ -34,7 +34,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     m_activeSelf = active;
-    RefreshActiveInHierarchy();
+    Engine::Instance().RefreshActiveInHierarchy(*this);
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
@@ -42,28 +42,6 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     raw.m_gameObject = this;
     m_components.push_back(std::move(component));
     Engine::Instance().OnComponentAttached(raw);
-}
-
-void GameObject::OnParentChanged() {
-    const Transform* parent = m_transform.Parent();
-    if (parent != nullptr && &parent->GetGameObject().GetScene() != m_scene) {
-        Engine::Instance().MoveToScene(*this, parent->GetGameObject().GetScene());
-    }
-    RefreshActiveInHierarchy();
-}
-
-void GameObject::RefreshActiveInHierarchy() {
-    const Transform* parent = m_transform.Parent();
-    const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
-    const bool nowActive = m_activeSelf && parentActive;
-    if (nowActive == m_activeInHierarchy) {
-        return;
-    }
-    m_activeInHierarchy = nowActive;
-    Engine::Instance().OnHierarchyActiveChanged(*this);
-    for (Transform* child : m_transform.Children()) {
-        child->GetGameObject().RefreshActiveInHierarchy();
-    }
 }
 
 void Destroy(GameObject* object, float delaySeconds) {

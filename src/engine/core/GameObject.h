@@ -43,6 +43,9 @@ public:
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyRequested() const { return m_destroyRequested; }
+    // Its destroy calls are running: it takes no more activations or re-parenting, and what
+    // is added to it or put under it goes with it.
+    bool IsBeingDestroyed() const { return m_destroying; }
 
     template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -115,8 +118,6 @@ private:
 
     GameObject(std::string name, Scene& scene);
     void AttachComponent(std::unique_ptr<Component> component);
-    void OnParentChanged();
-    void RefreshActiveInHierarchy();
 
     std::string m_name;
     Transform m_transform;
@@ -127,6 +128,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;
+    bool m_destroying = false;
 };
 
 // Destroys the object (with its children and components) or the component at the end of the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -12,11 +13,11 @@ class Component;
 class RoutineScheduler;
 
 // What a routine can wait for, with `co_await`:
-//   co_await NextFrame();                    // resumes in the next frame, after the per-frame
-//   calls co_await WaitForSeconds(s);              // seconds of game (scaled) time co_await
-//   WaitForSecondsRealtime(s);      // seconds of unscaled time co_await StartRoutine(CoOther());
-//   // until that routine has ended co_await operation;                      // a
-//   shared_ptr<AsyncOperation> until it is done
+//   co_await NextFrame();                 // the next frame, after its per-frame calls
+//   co_await WaitForSeconds{s};           // seconds of game (scaled) time
+//   co_await WaitForSecondsRealtime{s};   // seconds of unscaled time
+//   co_await StartRoutine(CoOther());     // until that routine has ended
+//   co_await operation;                   // a shared_ptr<AsyncOperation>, until it is done
 struct NextFrame {};
 struct WaitForSeconds {
     float seconds = 0.0f;
@@ -25,10 +26,13 @@ struct WaitForSecondsRealtime {
     float seconds = 0.0f;
 };
 
-// An operation that completes in a later frame, such as a scene load.
+// An operation that completes in a later frame, such as a scene load. A failed operation is
+// done too (so whatever waits for it goes on) and says why in `error`.
 struct AsyncOperation {
     bool isDone = false;
+    bool isFailed = false;
     float progress = 0.0f;
+    std::string error;
 };
 using AsyncOperationPtr = std::shared_ptr<AsyncOperation>;
 

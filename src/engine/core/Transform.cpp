@@ -1,6 +1,8 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -112,6 +114,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent || parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
         return;
     }
+    if (m_owner.IsBeingDestroyed()) {
+        // Its tree is being taken apart: it goes with it.
+        Log::Warning("object \"" + m_owner.Name() + "\" is being destroyed; SetParent is ignored");
+        return;
+    }
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
@@ -130,7 +137,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        safeDivide(worldScale.z, parentScale.z)});
     }
     ++m_changeStamp;
-    m_owner.OnParentChanged();
+    MarkHierarchyChanged();
+    Engine::Instance().OnParentChanged(m_owner);
+}
+
+void Transform::MarkHierarchyChanged() {
+    ++m_hierarchyStamp;
+    for (Transform* child : m_children) {
+        child->MarkHierarchyChanged();
+    }
 }
 
 Transform& Transform::Root() {

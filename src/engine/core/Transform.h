@@ -62,11 +62,15 @@ public:
     // Counts writes to this transform's local values; physics compares it to see whether game
     // code moved an object since the body was last synchronised.
     uint32_t ChangeStamp() const { return m_changeStamp; }
+    // Counts moves of this transform to another parent, its own and its ancestors'; physics
+    // compares it to find colliders and bodies that changed places in the hierarchy.
+    uint32_t HierarchyStamp() const { return m_hierarchyStamp; }
 
 private:
     friend class Engine;
     friend class GameObject;
     void DetachFromParent();
+    void MarkHierarchyChanged();
 
     GameObject& m_owner;
     Transform* m_parent = nullptr;
@@ -75,6 +79,7 @@ private:
     Quaternion m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 m_localScale{1.0f};
     uint32_t m_changeStamp = 0;
+    uint32_t m_hierarchyStamp = 0;
 };
 
 } // namespace engine

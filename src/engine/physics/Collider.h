@@ -16,8 +16,9 @@ class Rigidbody;
 
 // Base of the box, sphere and capsule colliders. A collider joins the nearest rigid body on its
 // object or an ancestor (as part of that body's compound shape); without any body it is static.
-// Triggers never push anything: they only report what enters and leaves them. Enabled is the
-// component's enabled flag.
+// Re-parenting moves it to the body of its new place before the next step. Each collider is
+// filtered and reported on its own object's layer, also inside a compound. Triggers never push
+// anything: they only report what enters and leaves them. Enabled is the component's enabled flag.
 class Collider : public Component {
 public:
     Collider();
@@ -63,7 +64,10 @@ private:
     std::unique_ptr<btCollisionObject> m_object; // own object, for static colliders and triggers
     Vector3 m_shapeScale{1.0f};                  // the world scale m_shape was built for
     uint32_t m_id = 0;                           // registration number: orders contact pairs
-    int m_filterLayer = -1;                      // layer the broadphase proxy was made with
+    int m_filterLayer = -1;                      // layer the filters use (its object's, when read)
+    uint32_t m_hierarchyStamp = 0; // its transform's hierarchy stamp when its body was resolved
+    uint32_t m_offsetStamp = 0;    // change stamps up to its body's object when last placed there
+    int m_childIndex = -1;         // its index in its body's compound, if it has one
     bool m_dirty = true;
     bool m_objectInWorld = false;
 };

@@ -40,12 +40,15 @@ template <class Hook> void CallListeners(GameObject* object, GameObject* bodyObj
 
 } // namespace
 
-GameObject* ContactTracker::BodyObjectOf(const Collider& collider) {
-    const Rigidbody* body = collider.m_body;
+GameObject* ContactTracker::BodyObjectOf(const Collider& collider, const Rigidbody* body) {
     if (body == nullptr || &body->GetGameObject() == &collider.GetGameObject()) {
         return nullptr;
     }
     return &body->GetGameObject();
+}
+
+GameObject* ContactTracker::BodyObjectOf(const Collider& collider) {
+    return BodyObjectOf(collider, collider.m_body);
 }
 
 ContactTracker::ContactTracker() {
@@ -217,7 +220,7 @@ void ContactTracker::QueueEnd(const Pair& pair) {
     m_ends.push_back(end);
 }
 
-void ContactTracker::RemoveCollider(const Collider& collider) {
+void ContactTracker::EndPairsOf(const Collider& collider) {
     auto removed = [&](const Pair& pair) { return pair.a == &collider || pair.b == &collider; };
     for (const Pair& pair : m_pairs) {
         if (removed(pair)) {

@@ -14,11 +14,13 @@ class btManifoldPoint;
 namespace engine {
 
 class Collider;
+class Rigidbody;
 
 // Turns Bullet's contact manifolds into begin / end calls. After every step the pairs of
 // colliders that touch are compared with those of the step before; both parties hear of every
-// change. A collider that leaves the world ends its pairs: the end calls come with the next
-// contact calls, and skip whatever has been destroyed by then.
+// change. A collider that leaves the world, or whose listeners change (it joins or leaves a
+// body), ends its pairs at once as they were heard: the end calls are queued for the next
+// dispatch and skip whatever has been destroyed by then.
 class ContactTracker {
 public:
     ContactTracker();
@@ -27,8 +29,9 @@ public:
     void Collect(btDispatcher& dispatcher);
     // Makes the queued calls: begins first, then ends.
     void Dispatch();
-    // Ends every pair of `collider` (it is leaving the world).
-    void RemoveCollider(const Collider& collider);
+    bool HasQueuedCalls() const { return !m_begun.empty() || !m_ends.empty(); }
+    // Ends every pair of `collider` (it is leaving the world or changing bodies).
+    void EndPairsOf(const Collider& collider);
     // Forgets queued end calls whose listeners are all gone.
     void DropDeadEnds();
 
@@ -36,6 +39,9 @@ public:
 
     // The collider a Bullet object and child shape index stand for (null if none).
     static Collider* ResolveCollider(const btCollisionObject& object, int childIndex);
+    // The second object that hears a collider's contacts when it belongs to `body`: the body's
+    // object when that is not the collider's own (null if none).
+    static GameObject* BodyObjectOf(const Collider& collider, const Rigidbody* body);
 
 private:
     // A manifold's first touching point, as found in this step.

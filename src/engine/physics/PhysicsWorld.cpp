@@ -6,10 +6,14 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/JointConstraint.h"
 #include "engine/physics/JointFrames.h"
+#include "engine/physics/JointSolver.h"
 #include "engine/physics/ObjectTags.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
@@ -20,7 +24,8 @@ namespace {
 
 // Decides in the broadphase which pairs Bullet looks at: nothing between two static colliders,
 // nothing within one body, solid contacts only when a dynamic body takes part (triggers also
-// with kinematic ones), and only between layers that collide.
+// with kinematic ones), and only when some collider of one side is on a layer that collides with
+// some collider of the other (compounds then filter child by child, below).
 class CollisionFilter : public btOverlapFilterCallback {
 public:
     explicit CollisionFilter(const LayerMatrix& layers) : m_layers(layers) {}
@@ -40,14 +45,33 @@ public:
         if (((tagsA | tagsB) & kTagTrigger) == 0 && ((tagsA | tagsB) & kTagDynamic) == 0) {
             return false;
         }
-        return m_layers.Collides(FilterLayer(a), FilterLayer(b));
+        return m_layers.CollidesAny(FilterLayers(a), FilterLayers(b));
     }
 
 private:
     const LayerMatrix& m_layers;
 };
 
-// The closest hit on the layers of a mask; remembers the child shape of a compound.
+// Whether two child shapes of compounds (or a child and another object's shape) may touch: Bullet
+// asks this for each child pair, so the colliders of one body are filtered by their own layers.
+bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const LayerMatrix* layers = ShapeLayers(*a);
+    if (layers == nullptr || ShapeLayers(*b) == nullptr) {
+        return true; // a shape this layer did not make
+    }
+    return layers->Collides(ShapeLayer(*a), ShapeLayer(*b));
+}
+
+const btCollisionShape& ChildShape(const btCollisionObject& object, int childIndex) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (childIndex >= 0 && shape.isCompound()) {
+        return *static_cast<const btCompoundShape&>(shape).getChildShape(childIndex);
+    }
+    return shape;
+}
+
+// The closest hit on the layers of a mask, judged collider by collider; remembers the child
+// shape of a compound.
 class LayerRayCallback : public btCollisionWorld::ClosestRayResultCallback {
 public:
     LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t layerMask)
@@ -55,14 +79,18 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const int layer = FilterLayer(object);
-        return LayerMatrix::IsValid(layer) && (m_layerMask & (1u << layer)) != 0;
+        return (m_layerMask & FilterLayers(object)) != 0;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                              bool normalInWorldSpace) override {
-        m_childIndex =
+        const int childIndex =
             result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const int layer = ShapeLayer(ChildShape(*result.m_collisionObject, childIndex));
+        if ((m_layerMask & LayerMatrix::Bit(layer)) == 0) {
+            return m_closestHitFraction; // another collider of the body, on another layer
+        }
+        m_childIndex = childIndex;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
@@ -78,6 +106,26 @@ int DepthOf(const Transform& transform) {
         ++depth;
     }
     return depth;
+}
+
+// The change stamps of the transform's ancestors, summed: stamps only grow, so the sum changes
+// whenever one of them is written (as long as the chain stays the same).
+uint32_t AncestorStamp(const Transform& transform) {
+    uint32_t sum = 0;
+    for (const Transform* node = transform.Parent(); node != nullptr; node = node->Parent()) {
+        sum += node->ChangeStamp();
+    }
+    return sum;
+}
+
+// The same for the chain from `transform` up to, not including, `top`.
+uint32_t ChainStamp(const Transform& transform, const Transform& top) {
+    uint32_t sum = 0;
+    for (const Transform* node = &transform; node != nullptr && node != &top;
+         node = node->Parent()) {
+        sum += node->ChangeStamp();
+    }
+    return sum;
 }
 
 btTransform PoseOf(const Transform& transform) {
@@ -110,12 +158,14 @@ template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
 PhysicsWorld::PhysicsWorld()
     : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
-      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<JointSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_configuration.get())),
       m_filter(std::make_unique<CollisionFilter>(m_layers)) {
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // Bullet's hooks for child pairs are plain functions; shapes not made here pass them.
+    gCompoundChildShapePairCallback = &ChildShapesCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
     m_world->setGravity(ToBullet(m_gravity));
     m_bodies.reserve(256);
     m_bodiesByDepth.reserve(256);
@@ -138,6 +188,10 @@ PhysicsWorld::~PhysicsWorld() {
         RemoveFromBullet(*body);
         body->m_world = nullptr;
     }
+    if (gCompoundChildShapePairCallback == &ChildShapesCollide) {
+        gCompoundChildShapePairCallback = nullptr;
+        gCompoundCompoundChildShapePairCallback = nullptr;
+    }
 }
 
 // ----- the step -----------------------------------------------------------------------------
@@ -153,15 +207,32 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
         }
     }
     Synchronize();
+    if (m_contacts.HasQueuedCalls()) {
+        // Colliders removed or moved to other bodies since the last calls end their contacts
+        // before this step's calls; whatever those calls change is synchronised again.
+        m_contacts.Dispatch();
+        Synchronize();
+    }
     // One step of our own fixed length: forces added for "the coming step" act in exactly it.
     m_world->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
-    WriteBackPoses();
     BreakJoints();
+    ProjectJoints();
+    WriteBackPoses();
     m_contacts.Collect(*m_dispatcher);
     m_contacts.Dispatch();
 }
 
+void PhysicsWorld::EndOfFrame() {
+    // Colliders removed during the frame end their contacts now, whether or not a step follows
+    // (with the time scale at 0 none does).
+    m_contacts.Dispatch();
+}
+
 void PhysicsWorld::Synchronize() {
+    if (HierarchyChanged()) {
+        m_attachmentsChanged = true;
+        m_orderChanged = true;
+    }
     if (m_changed || m_attachmentsChanged) {
         Rebuild();
     }
@@ -212,11 +283,51 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
     return nullptr;
 }
 
+bool PhysicsWorld::HierarchyChanged() const {
+    // Colliders on a body's own object move with it; the others are checked on their own.
+    auto moved = [](const auto& item) {
+        return item.GetTransform().HierarchyStamp() != item.m_hierarchyStamp;
+    };
+    for (const Rigidbody* body : m_bodies) {
+        if (moved(*body)) {
+            return true;
+        }
+        for (const Collider* collider : body->m_offsetColliders) {
+            if (moved(*collider)) {
+                return true;
+            }
+        }
+    }
+    for (const Collider* collider : m_ownObjectColliders) {
+        if (moved(*collider)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PhysicsWorld::ResolveAttachments() {
+    for (Rigidbody* body : m_bodies) {
+        const uint32_t stamp = body->GetTransform().HierarchyStamp();
+        if (stamp != body->m_hierarchyStamp) {
+            body->m_hierarchyStamp = stamp;
+            body->m_dirty = true; // whether it needs a compound depends on its place too
+        }
+    }
     for (Collider* collider : m_colliders) {
+        const uint32_t stamp = collider->GetTransform().HierarchyStamp();
+        const bool moved = stamp != collider->m_hierarchyStamp;
+        collider->m_hierarchyStamp = stamp;
         Rigidbody* body = FindBody(*collider);
         if (body == collider->m_body) {
+            if (moved && body != nullptr) {
+                MarkChanged(*collider); // at another place in the same body
+            }
             continue;
+        }
+        if (ContactTracker::BodyObjectOf(*collider, body) !=
+            ContactTracker::BodyObjectOf(*collider, collider->m_body)) {
+            m_contacts.EndPairsOf(*collider); // heard by others now: they begin afresh
         }
         if (collider->m_body != nullptr) {
             collider->m_body->m_dirty = true;
@@ -234,9 +345,18 @@ void PhysicsWorld::DetachShape(Rigidbody& body) {
     RemoveFromBullet(body);
     body.m_body->setCollisionShape(&body.m_emptyShape);
     body.m_compound.reset();
+    for (Collider* collider : body.m_shapeColliders) {
+        collider->m_childIndex = -1;
+    }
     body.m_shapeColliders.clear();
+    body.m_offsetColliders.clear();
     body.m_dirty = true;
     m_changed = true;
+}
+
+void PhysicsWorld::SetFilterLayer(Collider& collider) {
+    collider.m_filterLayer = collider.GetGameObject().Layer();
+    SetShapeFilter(*collider.m_shape, m_layers, collider.m_filterLayer);
 }
 
 void PhysicsWorld::RebuildCollider(Collider& collider) {
@@ -245,6 +365,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
     collider.m_shape = collider.MakeShape(scale);
     collider.m_shapeScale = scale;
     collider.m_dirty = false;
+    SetFilterLayer(collider);
     EraseValue(m_ownObjectColliders, &collider);
     if (!collider.m_isTrigger && collider.m_body != nullptr) {
         collider.m_object.reset(); // part of its body's shape
@@ -271,8 +392,13 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
     AddToBullet(collider);
 }
 
+btTransform PhysicsWorld::ChildOffset(const Rigidbody& body, const Collider& collider) {
+    return body.BodyPose(PoseOf(body.GetTransform())).inverse() * ColliderPose(collider);
+}
+
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body.m_shapeColliders.clear();
+    body.m_offsetColliders.clear();
     for (Collider* collider : m_colliders) {
         if (collider->m_body == &body && !collider->m_isTrigger && collider->m_shape) {
             body.m_shapeColliders.push_back(collider);
@@ -310,12 +436,17 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
                 weight += volume;
             }
             body.m_centerOfMass.setOrigin(sum / weight);
-            const btTransform bodyInverse = body.BodyPose(objectPose).inverse();
             body.m_compound = std::make_unique<btCompoundShape>(
                 true, static_cast<int>(body.m_shapeColliders.size()));
+            const Transform& bodyTransform = body.GetTransform();
             for (Collider* collider : body.m_shapeColliders) {
-                body.m_compound->addChildShape(bodyInverse * ColliderPose(*collider),
+                collider->m_childIndex = body.m_compound->getNumChildShapes();
+                body.m_compound->addChildShape(ChildOffset(body, *collider),
                                                collider->m_shape.get());
+                if (&collider->GetTransform() != &bodyTransform) {
+                    collider->m_offsetStamp = ChainStamp(collider->GetTransform(), bodyTransform);
+                    body.m_offsetColliders.push_back(collider);
+                }
             }
             shape = body.m_compound.get();
         }
@@ -330,6 +461,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     const btTransform pose = body.BodyPose(PoseOf(body.GetTransform()));
     body.m_body->setWorldTransform(pose);
     body.m_body->setInterpolationWorldTransform(pose);
+    body.m_ancestorStamp = AncestorStamp(body.GetTransform());
     body.m_smallestHalfExtent = smallest;
     body.ApplyMassProperties();
     body.ApplyContinuousCollision();
@@ -342,10 +474,16 @@ void PhysicsWorld::AddToBullet(Rigidbody& body) {
     if (body.m_inWorld) {
         return;
     }
-    const int layer = body.GetGameObject().Layer();
+    // The broadphase pairs the body by all its colliders' layers; the compound's children are
+    // then filtered one by one.
+    body.m_filterLayer = body.GetGameObject().Layer();
+    body.m_layers = body.m_shapeColliders.empty() ? LayerMatrix::Bit(body.m_filterLayer) : 0u;
+    for (Collider* collider : body.m_shapeColliders) {
+        SetFilterLayer(*collider);
+        body.m_layers |= LayerMatrix::Bit(collider->m_filterLayer);
+    }
     const int tags = kTagBodyObject | kTagMoving | (body.m_isKinematic ? 0 : kTagDynamic);
-    body.m_filterLayer = layer;
-    SetTags(*body.m_body, &body, tags, layer, static_cast<int>(body.m_id));
+    SetTags(*body.m_body, &body, tags, body.m_layers, static_cast<int>(body.m_id));
     m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter,
                           btBroadphaseProxy::AllFilter);
     body.m_inWorld = true;
@@ -355,14 +493,13 @@ void PhysicsWorld::AddToBullet(Collider& collider) {
     if (collider.m_objectInWorld || !collider.m_object) {
         return;
     }
-    const int layer = collider.GetGameObject().Layer();
     const Rigidbody* body = collider.m_body;
     int tags = collider.m_isTrigger ? kTagTrigger : 0;
     if (body != nullptr) {
         tags |= kTagMoving | (body->m_isKinematic ? 0 : kTagDynamic);
     }
-    collider.m_filterLayer = layer;
-    SetTags(*collider.m_object, &collider, tags, layer,
+    SetFilterLayer(collider);
+    SetTags(*collider.m_object, &collider, tags, LayerMatrix::Bit(collider.m_filterLayer),
             body != nullptr ? static_cast<int>(body->m_id) : 0);
     m_world->addCollisionObject(collider.m_object.get(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
@@ -385,16 +522,25 @@ void PhysicsWorld::RemoveFromBullet(Collider& collider) {
 
 void PhysicsWorld::RefreshFilters() {
     // A changed layer or collision matrix only acts on new broadphase pairs: re-add the object.
+    auto layerChanged = [](const Collider& collider) {
+        return collider.GetGameObject().Layer() != collider.m_filterLayer;
+    };
     for (Rigidbody* body : m_bodies) {
-        if (body->m_inWorld &&
-            (m_refilterAll || body->GetGameObject().Layer() != body->m_filterLayer)) {
+        if (!body->m_inWorld) {
+            continue;
+        }
+        // Colliders on the body's own object share its layer; the others are checked apart.
+        bool changed = m_refilterAll || body->GetGameObject().Layer() != body->m_filterLayer;
+        for (size_t i = 0; i < body->m_offsetColliders.size() && !changed; ++i) {
+            changed = layerChanged(*body->m_offsetColliders[i]);
+        }
+        if (changed) {
             RemoveFromBullet(*body);
             AddToBullet(*body);
         }
     }
     for (Collider* collider : m_ownObjectColliders) {
-        if (collider->m_objectInWorld &&
-            (m_refilterAll || collider->GetGameObject().Layer() != collider->m_filterLayer)) {
+        if (collider->m_objectInWorld && (m_refilterAll || layerChanged(*collider))) {
             RemoveFromBullet(*collider);
             AddToBullet(*collider);
         }
@@ -409,12 +555,21 @@ void PhysicsWorld::SyncPoses() {
         if (body->m_isKinematic) {
             // Bullet derives the kinematic velocity from the previous pose to this one.
             bullet.setWorldTransform(body->BodyPose(PoseOf(transform)));
-        } else if (transform.ChangeStamp() != body->m_syncedStamp) {
-            const btTransform pose = body->BodyPose(PoseOf(transform));
-            bullet.setWorldTransform(pose);
-            bullet.setInterpolationWorldTransform(pose);
-            bullet.activate();
-            body->m_syncedStamp = transform.ChangeStamp();
+        } else {
+            // Game code moved the object, or an ancestor (which carries the body along).
+            const uint32_t ancestors = AncestorStamp(transform);
+            if (transform.ChangeStamp() != body->m_syncedStamp ||
+                ancestors != body->m_ancestorStamp) {
+                const btTransform pose = body->BodyPose(PoseOf(transform));
+                bullet.setWorldTransform(pose);
+                bullet.setInterpolationWorldTransform(pose);
+                bullet.activate();
+                body->m_syncedStamp = transform.ChangeStamp();
+                body->m_ancestorStamp = ancestors;
+            }
+        }
+        if (!body->m_offsetColliders.empty()) {
+            SyncOffsets(*body);
         }
         body->m_preStepVelocity = FromBullet(bullet.getLinearVelocity());
     }
@@ -430,15 +585,44 @@ void PhysicsWorld::SyncPoses() {
     }
 }
 
+void PhysicsWorld::SyncOffsets(Rigidbody& body) {
+    // Code or animation may move the children that carry the body's colliders.
+    const Transform& bodyTransform = body.GetTransform();
+    bool moved = false;
+    for (Collider* collider : body.m_offsetColliders) {
+        const uint32_t stamp = ChainStamp(collider->GetTransform(), bodyTransform);
+        if (stamp == collider->m_offsetStamp) {
+            continue;
+        }
+        collider->m_offsetStamp = stamp;
+        if (collider->GetTransform().LossyScale() != collider->m_shapeScale) {
+            MarkChanged(*collider); // its shape is rebuilt before the step after this one
+        }
+        // The body keeps its centre of mass and inertia; only the child's place changes.
+        body.m_compound->updateChildTransform(collider->m_childIndex, ChildOffset(body, *collider),
+                                              false);
+        moved = true;
+    }
+    if (moved) {
+        body.m_compound->recalculateLocalAabb();
+        body.m_body->activate();
+    }
+}
+
 void PhysicsWorld::WriteBackPoses() {
     for (Rigidbody* body : m_bodiesByDepth) {
         const btRigidBody& bullet = *body->m_body;
-        if (body->m_isKinematic || !body->m_inWorld || !bullet.isActive()) {
+        if (body->m_isKinematic || !body->m_inWorld) {
+            continue;
+        }
+        Transform& transform = body->GetTransform();
+        const bool isRoot = transform.Parent() == nullptr;
+        // A sleeping body stays where it is, even when an ancestor's body has just moved (which
+        // would carry its object along): then its object is written to where the body is.
+        if (!bullet.isActive() && (isRoot || AncestorStamp(transform) == body->m_ancestorStamp)) {
             continue;
         }
         const btTransform pose = body->ObjectPose();
-        Transform& transform = body->GetTransform();
-        const bool isRoot = transform.Parent() == nullptr;
         const bool sameBasis =
             body->m_writtenValid && SameBits(pose.getBasis(), body->m_writtenPose.getBasis());
         // A root object nobody touched since its last write already holds this very pose.
@@ -458,6 +642,9 @@ void PhysicsWorld::WriteBackPoses() {
         body->m_writtenAsRoot = isRoot;
         body->m_writtenStamp = transform.ChangeStamp();
         body->m_syncedStamp = transform.ChangeStamp();
+        // Parents are written first: their bodies' motion is in the sum now and does not count
+        // as a move of the ancestors.
+        body->m_ancestorStamp = isRoot ? 0u : AncestorStamp(transform);
     }
 }
 
@@ -512,11 +699,19 @@ void PhysicsWorld::RebuildJoint(CharacterJoint& joint) {
 }
 
 void PhysicsWorld::BreakJoints() {
-    for (CharacterJoint* joint : m_joints) {
-        if (joint->m_constraint && !joint->m_constraint->isEnabled()) {
+    // By index: a break listener may add joints.
+    for (size_t i = 0; i < m_joints.size(); ++i) {
+        CharacterJoint* joint = m_joints[i];
+        if (joint->BreakIfOverloaded()) {
             RemoveConstraint(*joint);
             Destroy(joint);
         }
+    }
+}
+
+void PhysicsWorld::ProjectJoints() {
+    for (CharacterJoint* joint : m_joints) {
+        joint->Project();
     }
 }
 
@@ -534,6 +729,7 @@ bool PhysicsWorld::Add(Rigidbody& body) {
     body.m_id = m_nextId++;
     body.m_dirty = true;
     body.m_syncedStamp = body.GetTransform().ChangeStamp();
+    body.m_ancestorStamp = AncestorStamp(body.GetTransform());
     body.m_centerOfMass.setIdentity();
     const btTransform pose = PoseOf(body.GetTransform());
     body.m_body->setWorldTransform(pose);
@@ -558,6 +754,9 @@ void PhysicsWorld::Remove(Rigidbody& body) {
     EraseValue(m_bodiesByDepth, &body);
     for (Collider* collider : m_colliders) {
         if (collider->m_body == &body) {
+            if (ContactTracker::BodyObjectOf(*collider, &body) != nullptr) {
+                m_contacts.EndPairsOf(*collider); // the body's object no longer hears it
+            }
             collider->m_body = nullptr;
             collider->m_dirty = true;
         }
@@ -584,7 +783,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (collider.m_world != this) {
         return;
     }
-    m_contacts.RemoveCollider(collider);
+    m_contacts.EndPairsOf(collider);
     if (collider.m_body != nullptr) {
         DetachShape(*collider.m_body); // its compound refers to the shape about to go
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+class btTransform;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -32,8 +33,10 @@ struct RaycastHit {
 
 // The engine's physics system: one Bullet dynamics world that holds the enabled bodies,
 // colliders and joints. Each fixed step it brings Bullet up to date with the scene (shapes,
-// attachments, moved and kinematic objects), steps once, writes the bodies' poses back to their
-// objects and then makes the contact calls.
+// attachments to bodies as the hierarchy has them, moved objects and ancestors, moved compound
+// children, kinematic objects), steps once, writes the bodies' poses back to their objects,
+// parents first, and then makes the contact calls. Contacts of colliders removed in between end
+// at the end of the frame, or before the next step's calls if that comes first.
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr uint32_t kAllLayers = ~0u;
@@ -44,6 +47,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(float fixedDeltaTime) override;
+    void EndOfFrame() override;
     void SceneUnloaded(Scene& scene) override;
 
     Vector3 Gravity() const { return m_gravity; }
@@ -78,17 +82,23 @@ public:
 
 private:
     void Rebuild();
+    bool HierarchyChanged() const;
     void ResolveAttachments();
     void DetachShape(Rigidbody& body);
+    void SetFilterLayer(Collider& collider);
     void RebuildCollider(Collider& collider);
     void RebuildBody(Rigidbody& body);
+    // Where a collider sits in its body's compound: its frame relative to the centre of mass.
+    static btTransform ChildOffset(const Rigidbody& body, const Collider& collider);
     void RebuildJoint(CharacterJoint& joint);
     void RemoveConstraint(CharacterJoint& joint);
     void RemoveJointsOf(const Rigidbody& body);
     void RefreshFilters();
     void SyncPoses();
+    void SyncOffsets(Rigidbody& body);
     void WriteBackPoses();
     void BreakJoints();
+    void ProjectJoints();
     void SortBodiesByDepth();
     void AddToBullet(Rigidbody& body);
     void AddToBullet(Collider& collider);

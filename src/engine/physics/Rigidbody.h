@@ -20,9 +20,12 @@ class Collider;
 class PhysicsWorld;
 
 // A body simulated by the physics world. A dynamic body drives its object's world pose; game
-// code that writes the object's position or rotation moves the body there before the next step.
-// A kinematic body follows its object and ignores forces. The colliders of the object and of
-// children without a body of their own make up its shape.
+// code that writes the object's position or rotation moves the body there before the next step,
+// and so does code or animation that moves an ancestor (the body keeps its place relative to it,
+// and its velocity). The motion of an ancestor's own body does not carry it: each body of a rag
+// doll moves by itself. A kinematic body follows its object and ignores forces. The colliders of
+// the object and of children without a body of their own make up its shape, each at its child's
+// current place.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -109,13 +112,19 @@ private:
     // Bookkeeping of the physics world.
     PhysicsWorld* m_world = nullptr;
     std::unique_ptr<btCompoundShape> m_compound;
-    std::vector<Collider*> m_shapeColliders; // child index -> collider
+    std::vector<Collider*> m_shapeColliders;  // child index -> collider
+    std::vector<Collider*> m_offsetColliders; // those on other objects, which may move in it
     Vector3 m_preStepVelocity{0.0f};
     // Bullet moves the body's centre of mass; the object sits at this offset from it.
     btTransform m_centerOfMass = btTransform::getIdentity(); // in the object's frame
     float m_smallestHalfExtent = 0.5f;
     float m_dampingStep = 0.0f; // the step length the damping was converted for
     uint32_t m_syncedStamp = 0; // the transform's stamp when the body last wrote it
+    // The ancestors' change stamps, summed, when the body last took or wrote its pose: a sum that
+    // differs means code or animation moved an ancestor, which carries the body along.
+    uint32_t m_ancestorStamp = 0;
+    uint32_t m_hierarchyStamp = 0; // its transform's hierarchy stamp when last sorted
+    uint32_t m_layers = 0;         // bits of its colliders' layers, as the broadphase filters it
     // The last object pose written back and its rotation: an unchanged pose skips the write, an
     // unchanged basis the quaternion conversion.
     btTransform m_writtenPose = btTransform::getIdentity();

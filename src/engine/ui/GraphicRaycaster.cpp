@@ -1,11 +1,9 @@
 #include "engine/ui/GraphicRaycaster.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -25,10 +23,6 @@ Graphic* GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<Graphic*>& s
         }
     }
     return nullptr;
-}
-
-void GraphicRaycaster::Update() {
-    Engine::Instance().GetSystem<UiSystem>().RoutePointers();
 }
 
 } // namespace engine

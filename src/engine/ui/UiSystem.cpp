@@ -65,12 +65,12 @@ Component* UiSystem::FindHandler(Graphic& graphic) {
     return nullptr;
 }
 
+void UiSystem::BeforeUpdate(float /*deltaTime*/) {
+    RoutePointers();
+}
+
 void UiSystem::RoutePointers() {
     const uint64_t frame = Time::FrameCount();
-    if (frame == m_routedFrame) {
-        return;
-    }
-    m_routedFrame = frame;
     if (Platform::Instance().Kind() == PlatformKind::TouchDevice) {
         RouteTouches(frame);
     } else {

@@ -16,7 +16,8 @@ class Graphic;
 
 // The engine's UI bookkeeping: the enabled canvases, and the routing of pointer input to the
 // UI. A desktop routes the mouse's left button, a touch device its fingers
-// (Platform::Kind()). Routing runs once per frame, from the first GraphicRaycaster's Update.
+// (Platform::Kind()). Routing runs once per frame before the Update calls, so a press and the
+// drags of a frame reach their handlers before any Update of that frame reads a control.
 class UiSystem : public EngineSystem {
 public:
     static constexpr int kMaxPointers = 16;
@@ -28,7 +29,7 @@ public:
     // The enabled canvases in drawing order: ascending sorting order, then enabling order.
     void CanvasesInDrawOrder(std::vector<Canvas*>& out) const;
 
-    void RoutePointers();
+    void BeforeUpdate(float deltaTime) override;
     // The top-most raycast target under `screenPoint` over every canvas with an enabled
     // raycaster, or null.
     Graphic* Raycast(Vector2 screenPoint);
@@ -45,6 +46,7 @@ private:
         uint64_t seenFrame = 0;
     };
 
+    void RoutePointers();
     void RouteMouse();
     void RouteTouches(uint64_t frame);
     Pointer* Find(int id);
@@ -57,7 +59,6 @@ private:
     std::vector<Canvas*> m_sortScratch;
     std::vector<Graphic*> m_graphicScratch;
     std::array<Pointer, kMaxPointers> m_pointers{};
-    uint64_t m_routedFrame = 0;
 };
 
 } // namespace engine

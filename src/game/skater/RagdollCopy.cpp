@@ -53,7 +53,8 @@ void CopyJointSettings(const engine::CharacterJoint& from, engine::CharacterJoin
     to.SetBreakForce(from.BreakForce());
     to.SetBreakTorque(from.BreakTorque());
     to.SetEnableCollision(from.EnableCollision());
-    to.SetEnablePreprocessing(from.EnablePreprocessing());
+    // Preprocessing would come here: the engine's joints have no such setting (they always
+    // solve as with it switched off).
     to.SetMassScale(from.MassScale());
     to.SetConnectedMassScale(from.ConnectedMassScale());
 }

@@ -17,8 +17,8 @@ void CopyColliderSettings(const engine::BoxCollider& from, engine::BoxCollider& 
 void CopyColliderSettings(const engine::SphereCollider& from, engine::SphereCollider& to);
 void CopyColliderSettings(const engine::CapsuleCollider& from, engine::CapsuleCollider& to);
 void CopyBodySettings(const engine::Rigidbody& from, engine::Rigidbody& to);
-// Anchor, axes, limits and springs, projection, breaking, collision, preprocessing and mass
-// scales, in that order.
+// Anchor, axes, limits and springs, projection, breaking, collision and mass scales, in that
+// order.
 void CopyJointSettings(const engine::CharacterJoint& from, engine::CharacterJoint& to);
 
 } // namespace Skater

@@ -104,6 +104,9 @@ void RagdollMaker::CopyRagdoll(GameObject* obj) {
         return;
     }
     CollectTemplateParts(); // in case a knock-down comes before this component's first run
+    if (!m_templateHolder) {
+        return; // no template, or its parts are gone with their holder: nothing to copy
+    }
 
     BoneMap bones;
     MapByName(*obj, bones);

@@ -36,6 +36,8 @@ public:
     engine::Template m_ragdollTemplate;
 
     // The template's parts, collected from its active objects when the builder first runs.
+    // They live under this component's own holder object and go with it; CopyRagdoll reads
+    // them only while the holder is alive.
     std::vector<engine::Rigidbody*> m_ragdoll_Rigidbodies;
     std::vector<engine::BoxCollider*> m_ragdoll_BoxColliders;
     std::vector<engine::SphereCollider*> m_ragdoll_SphereColliders;

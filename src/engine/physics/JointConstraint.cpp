@@ -1,0 +1,281 @@
+#include "engine/physics/JointConstraint.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+const btVector3 kTwistAxis(1, 0, 0); // in the joint's frames
+
+btVector3 AngularRowAxis(const btTypedConstraint::btConstraintInfo2& info, int row) {
+    const btScalar* j = info.m_J1angularAxis + row * info.rowskip;
+    return {j[0], j[1], j[2]};
+}
+
+// Turns `body` by `angle` about `axis` (world) around the point `pivot`.
+void TurnAbout(btRigidBody& body, const btVector3& axis, float angle, const btVector3& pivot) {
+    const btQuaternion turn(axis, angle);
+    btTransform pose = body.getCenterOfMassTransform();
+    pose.setOrigin(pivot + quatRotate(turn, pose.getOrigin() - pivot));
+    pose.setRotation(turn * pose.getRotation());
+    body.setCenterOfMassTransform(pose);
+}
+
+} // namespace
+
+JointConstraint::JointConstraint(btRigidBody& own, btRigidBody& connected,
+                                 const btTransform& ownFrame, const btTransform& connectedFrame)
+    : btConeTwistConstraint(own, connected, ownFrame, connectedFrame) {
+    setJointFeedback(&m_feedback);
+    enableFeedback(true);
+}
+
+void JointConstraint::SetResponses(const LimitResponse& lowTwist, const LimitResponse& highTwist,
+                                   const LimitResponse& swingAboutY,
+                                   const LimitResponse& swingAboutZ) {
+    m_lowTwist = lowTwist;
+    m_highTwist = highTwist;
+    m_swingAboutY = swingAboutY;
+    m_swingAboutZ = swingAboutZ;
+}
+
+void JointConstraint::SetInverseMassScales(float own, float connected) {
+    m_ownInverseMassScale = own;
+    m_connectedInverseMassScale = connected;
+}
+
+void JointConstraint::SetLoadCaps(float force, float torque) {
+    m_forceCap = force;
+    m_torqueCap = torque;
+}
+
+JointLoad JointConstraint::LastLoad() const {
+    // The feedback's torque on the own body holds the moment of the joint's force about the
+    // body's centre too; what the joint itself carries is the torque at the anchor.
+    const btVector3& force = m_feedback.m_appliedForceBodyA;
+    const btVector3 torque = m_feedback.m_appliedTorqueBodyA - m_ownArm.cross(force);
+    return {force.length(), torque.length()};
+}
+
+JointConstraint::Angles JointConstraint::Measure() {
+    const btTransform poseA = getRigidBodyA().getCenterOfMassTransform() * getFrameOffsetA();
+    const btTransform poseB = getRigidBodyB().getCenterOfMassTransform() * getFrameOffsetB();
+    const btQuaternion qB = poseB.getRotation();
+    const btQuaternion qAB = qB.inverse() * poseA.getRotation();
+    const btVector3 cone = quatRotate(qAB, kTwistAxis).normalized();
+    btQuaternion qCone = shortestArcQuat(kTwistAxis, cone);
+    qCone.normalize();
+    btQuaternion qTwist = qCone.inverse() * qAB;
+    qTwist.normalize();
+
+    Angles angles;
+    btScalar swing = 0.0f;
+    btScalar swingLimit = 0.0f;
+    btVector3 swingAxis(0, 0, 0);
+    computeConeLimitInfo(qCone, swing, swingAxis, swingLimit);
+    if (swing > SIMD_EPSILON) {
+        const float aboutY = swingAxis.y() * swingAxis.y();
+        const float aboutZ = swingAxis.z() * swingAxis.z();
+        angles.swing = swing;
+        angles.swingLimit = swingLimit;
+        angles.swingAboutYShare = aboutY + aboutZ > 0.0f ? aboutY / (aboutY + aboutZ) : 0.5f;
+        adjustSwingAxisToUseEllipseNormal(swingAxis);
+        angles.swingAxis = quatRotate(qB, -swingAxis).normalized();
+    }
+    btScalar twist = 0.0f;
+    btVector3 twistAxis(0, 0, 0);
+    computeTwistLimitInfo(qTwist, twist, twistAxis);
+    angles.twist = twistAxis.x() >= 0.0f ? twist : -twist;
+    angles.twistAxis = quatRotate(qB, btVector3(angles.twist >= 0.0f ? -1.0f : 1.0f, 0, 0));
+    return angles;
+}
+
+const LimitResponse& JointConstraint::TwistResponse() const {
+    return m_angles.twist >= 0.0f ? m_highTwist : m_lowTwist;
+}
+
+LimitResponse JointConstraint::SwingResponse() const {
+    // Between the two swing axes the cone's response blends like its limit does.
+    const float y = m_angles.swingAboutYShare;
+    const float z = 1.0f - y;
+    return {m_swingAboutY.spring * y + m_swingAboutZ.spring * z,
+            m_swingAboutY.damper * y + m_swingAboutZ.damper * z,
+            m_swingAboutY.bounciness * y + m_swingAboutZ.bounciness * z,
+            m_swingAboutY.contactDistance * y + m_swingAboutZ.contactDistance * z};
+}
+
+float JointConstraint::RowVelocity(const btVector3& axis) const {
+    return axis.dot(getRigidBodyA().getAngularVelocity() - getRigidBodyB().getAngularVelocity());
+}
+
+float JointConstraint::RowInverseInertia(const btVector3& axis) const {
+    return m_ownInverseMassScale * axis.dot(getRigidBodyA().getInvInertiaTensorWorld() * axis) +
+           m_connectedInverseMassScale *
+               axis.dot(getRigidBodyB().getInvInertiaTensorWorld() * axis);
+}
+
+void JointConstraint::getInfo1(btConstraintInfo1* info) {
+    btConeTwistConstraint::getInfo1(info); // also finds which limits Bullet solves this step
+    m_angles = Measure();
+    m_speculativeSwing = false;
+    m_speculativeTwist = false;
+    if (info->m_numConstraintRows == 0) {
+        return;
+    }
+    const LimitResponse swing = SwingResponse();
+    if (!getSolveSwingLimit() && m_angles.swing > 0.0f && swing.spring <= 0.0f &&
+        m_angles.swingLimit - m_angles.swing < swing.contactDistance) {
+        m_speculativeSwing = true;
+        ++info->m_numConstraintRows;
+        --info->nub;
+    }
+    const LimitResponse& twist = TwistResponse();
+    if (!getSolveTwistLimit() && twist.spring <= 0.0f &&
+        getTwistSpan() - std::abs(m_angles.twist) < twist.contactDistance) {
+        m_speculativeTwist = true;
+        ++info->m_numConstraintRows;
+        --info->nub;
+    }
+}
+
+void JointConstraint::getInfo2(btConstraintInfo2* info) {
+    btConeTwistConstraint::getInfo2(info);
+
+    m_ownArm =
+        getRigidBodyA().getCenterOfMassTransform().getBasis() * getFrameOffsetA().getOrigin();
+    // Bullet's rows: three for the anchor, then the swing limit and the twist limit when hit.
+    int row = 3;
+    if (getSolveSwingLimit()) {
+        ShapeLimitRow(*info, row++, SwingResponse(), m_angles.swing - m_angles.swingLimit);
+    }
+    if (getSolveTwistLimit()) {
+        ShapeLimitRow(*info, row++, TwistResponse(), std::abs(m_angles.twist) - getTwistSpan());
+    }
+    if (m_speculativeSwing) {
+        AddSpeculativeRow(*info, row++, m_angles.swingAxis, m_angles.swingLimit - m_angles.swing,
+                          SwingResponse().bounciness);
+    }
+    if (m_speculativeTwist) {
+        AddSpeculativeRow(*info, row++, m_angles.twistAxis,
+                          getTwistSpan() - std::abs(m_angles.twist), TwistResponse().bounciness);
+    }
+    // A load is an impulse over the step: the caps become impulses of this step.
+    for (int i = 0; i < row; ++i) {
+        const float cap = (i < 3 ? m_forceCap : m_torqueCap) / info->fps;
+        const int at = i * info->rowskip;
+        info->m_lowerLimit[at] = std::max(info->m_lowerLimit[at], -cap);
+        info->m_upperLimit[at] = std::min(info->m_upperLimit[at], cap);
+    }
+}
+
+void JointConstraint::ShapeLimitRow(btConstraintInfo2& info, int row, const LimitResponse& response,
+                                    float excess) const {
+    const int at = row * info.rowskip;
+    const btVector3 axis = AngularRowAxis(info, row);
+    // Positive: the body turns back inside the limit.
+    const float velocity = RowVelocity(axis);
+    if (response.spring > 0.0f) {
+        const float inverseInertia = RowInverseInertia(axis);
+        if (inverseInertia <= SIMD_EPSILON) {
+            return;
+        }
+        const float inertia = 1.0f / inverseInertia;
+        const float step = 1.0f / info.fps;
+        // The spring acts once a step: kept under a quarter of the step's frequency, and the
+        // damper under stopping the body within one step, or the step would blow them up.
+        const float spring = std::min(response.spring, inertia / (16.0f * step * step));
+        const float damper = std::min(response.damper, inertia / step);
+        const float impulse = step * (spring * excess - damper * velocity);
+        // Aim for the speed the spring's impulse gives, with the impulse as the cap: the limit
+        // pushes back like a spring and never pulls.
+        info.m_constraintError[at] = velocity + impulse * inverseInertia;
+        info.m_lowerLimit[at] = 0.0f;
+        info.m_upperLimit[at] = std::max(impulse, 0.0f);
+        info.cfm[at] = 0.0f;
+    } else if (response.bounciness > 0.0f && velocity < 0.0f) {
+        info.m_constraintError[at] =
+            std::max(info.m_constraintError[at], -response.bounciness * velocity);
+    }
+}
+
+void JointConstraint::AddSpeculativeRow(btConstraintInfo2& info, int row, const btVector3& axis,
+                                        float gap, float bounciness) const {
+    const int at = row * info.rowskip;
+    for (int i = 0; i < 3; ++i) {
+        info.m_J1angularAxis[at + i] = axis[i];
+        info.m_J2angularAxis[at + i] = -axis[i];
+    }
+    const float velocity = RowVelocity(axis);
+    // The body may close the gap within this step and no more; one that would reach the limit
+    // bounces off it as from the limit itself.
+    float target = -gap * info.fps;
+    if (bounciness > 0.0f && velocity < target) {
+        target = std::max(target, -bounciness * velocity);
+    }
+    info.m_constraintError[at] = target;
+    info.m_lowerLimit[at] = 0.0f;
+    info.m_upperLimit[at] = SIMD_INFINITY;
+}
+
+bool JointConstraint::Project(float distance, float angle) {
+    btRigidBody& own = btTypedConstraint::getRigidBodyA();
+    btRigidBody& connected = btTypedConstraint::getRigidBodyB();
+    const bool ownMoves = !own.isStaticOrKinematicObject();
+    if (!ownMoves && connected.isStaticOrKinematicObject()) {
+        return false;
+    }
+    btRigidBody& moving = ownMoves ? own : connected;
+    // The own body turns about +axis to go back; the connected body about -axis.
+    const float side = ownMoves ? 1.0f : -1.0f;
+    bool moved = false;
+
+    const auto turnBack = [&](const btVector3& axis, float excess) {
+        if (excess <= 0.0f) {
+            return;
+        }
+        const btTransform& pose = moving.getCenterOfMassTransform();
+        const btVector3 pivot =
+            pose * (ownMoves ? getFrameOffsetA() : getFrameOffsetB()).getOrigin();
+        TurnAbout(moving, axis * side, excess, pivot);
+        const float widening = RowVelocity(axis);
+        if (widening < 0.0f) {
+            moving.setAngularVelocity(moving.getAngularVelocity() - axis * (widening * side));
+        }
+        moved = true;
+    };
+    const Angles angles = Measure();
+    turnBack(angles.swingAxis, angles.swing - angles.swingLimit - angle);
+    const Angles afterSwing = Measure();
+    turnBack(afterSwing.twistAxis, std::abs(afterSwing.twist) - getTwistSpan() - angle);
+
+    const btTransform& poseA = own.getCenterOfMassTransform();
+    const btTransform& poseB = connected.getCenterOfMassTransform();
+    const btVector3 anchorA = poseA * getFrameOffsetA().getOrigin();
+    const btVector3 anchorB = poseB * getFrameOffsetB().getOrigin();
+    const btVector3 gap = anchorA - anchorB;
+    const float length = gap.length();
+    if (length > distance && length > SIMD_EPSILON) {
+        const btVector3 direction = gap / length;
+        btTransform pose = moving.getCenterOfMassTransform();
+        pose.setOrigin(pose.getOrigin() - direction * ((length - distance) * side));
+        moving.setCenterOfMassTransform(pose);
+        const btVector3 velocityA =
+            own.getLinearVelocity() + own.getAngularVelocity().cross(anchorA - poseA.getOrigin());
+        const btVector3 velocityB =
+            connected.getLinearVelocity() +
+            connected.getAngularVelocity().cross(anchorB - poseB.getOrigin());
+        const float separating = (velocityA - velocityB).dot(direction);
+        if (separating > 0.0f) {
+            moving.setLinearVelocity(moving.getLinearVelocity() - direction * (separating * side));
+        }
+        moved = true;
+    }
+    if (moved) {
+        moving.activate(true);
+    }
+    return moved;
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <vector>
+
+namespace engine {
+
+// Bullet's sequential impulse solver, which also honours the mass scales of character joints:
+// the rows of a joint whose bodies show it scaled inverse masses are solved here with those
+// scales (on both the linear and the angular part), every other row as Bullet solves it.
+// Bullet applies each row with the bodies' own inverse masses, shared with their contacts, so
+// the scaling cannot be done by the joint alone.
+class JointSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    void convertJoints(btTypedConstraint** constraints, int numConstraints,
+                       const btContactSolverInfo& infoGlobal) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifoldPtr, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& infoGlobal,
+                                  btIDebugDraw* debugDrawer) override;
+
+private:
+    struct ScaledRow {
+        int index;      // in the non-contact row pool
+        int iterations; // Bullet's own count for the row, which is set to 0 so it skips it
+        float scaleA;
+        float scaleB;
+    };
+
+    void Scale(int firstRow, int rowCount, const btTypedConstraint& constraint, float scaleA,
+               float scaleB);
+    btScalar Solve(const ScaledRow& scaled);
+
+    std::vector<ScaledRow> m_scaledRows;
+};
+
+} // namespace engine
