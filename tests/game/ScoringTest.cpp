@@ -76,8 +76,11 @@ TEST_F(ScoringTest, ASpinJumpPaysItsBankAtTheLandingWithAPopUp) {
     EXPECT_EQ(popUps[0]->m_textPro->Text(), Skater::ScoreText(amount));
     EXPECT_EQ(popUps[0]->m_textPro->GetColor().WithAlpha(1.0f),
               popUps[0]->m_fontColor[static_cast<int>(EarnedScore::Type::Gain)].WithAlpha(1.0f));
-    Frames(40);
+    Frames(50);
     EXPECT_EQ(DisplayedScore(), amount) << "the player's display counts up to the score";
+    ASSERT_EQ(PopUps().size(), 1u);
+    EXPECT_GT(popUps[0]->m_textPro->GetTransform().LocalPosition().y, 0.5f) << "it rises";
+    EXPECT_LT(popUps[0]->m_textPro->GetColor().a, 1.0f) << "and fades";
     EXPECT_TRUE(RunUntil([&] { return PopUps().empty(); }, 60)) << "one play of its clip";
 }
 

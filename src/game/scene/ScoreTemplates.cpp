@@ -31,7 +31,7 @@ constexpr Color kStolenColor = Color::FromBytes(255, 84, 84);
 constexpr Color kBonusColor = Color::FromBytes(80, 255, 160);
 // Tokens flying to the player and to a rival.
 constexpr Color kTokenToPlayer = Color::FromBytes(255, 200, 40);
-constexpr Color kTokenToRival = Color::FromBytes(110, 200, 255);
+constexpr Color kTokenToRival = Color::FromBytes(64, 128, 255);
 
 engine::TextMesh* AddText(GameObject& parent, float size) {
     GameObject* object = GameObject::Create("Text", &parent.GetTransform());

@@ -37,8 +37,6 @@ public:
     // Who is paid on arrival; also picks the text colour (player or rival).
     void SetReceiver(CharaSkater* skater);
 
-    float Amount() const { return m_score; }
-    float LifeTime() const { return m_lifeTime; }
     const engine::Vector3& Velocity() const { return m_velocity; }
 
     void Start() override;
