@@ -193,6 +193,7 @@ int BenchKnockDowns() {
     FrameCost firstRunUp;
     FrameCost lastRunUp;
     FrameCost knockDowns;
+    FrameCost firstKnockDown;
     for (int id = 1; id <= kVictims; ++id) {
         Skater::CharaSkater* rival = SkaterWithId(id);
         rival->GetScore(30.0f);
@@ -224,6 +225,9 @@ int BenchKnockDowns() {
         knockDowns.seconds += frame.seconds;
         knockDowns.allocations += frame.allocations;
         ++knockDowns.frames;
+        if (id == 1) {
+            firstKnockDown = frame;
+        }
         runUntil(
             [&] {
                 return player->GetState() == Skater::CharaSkater::State::Skating &&
@@ -235,15 +239,20 @@ int BenchKnockDowns() {
             lastRunUp = {};
         }
     }
+    // Frames 5 s after the last knock-down, when the dolls lie on the ice.
+    runUntil([] { return false; }, 300);
+    FrameCost settled;
+    TimeFrames(runner, 60, settled);
     auto perFrame = [](const FrameCost& cost) { return cost.seconds / cost.frames * 1e6; };
     auto allocations = [](const FrameCost& cost) {
         return static_cast<double>(cost.allocations) / cost.frames;
     };
-    std::printf("knock-down frame: %.1f us, %.0f allocations (the rag doll's parts), against "
-                "%.1f us and %.3f allocations per run-up frame (%.1f us with five rag dolls "
-                "down)\n",
-                perFrame(knockDowns), allocations(knockDowns), perFrame(firstRunUp),
-                allocations(firstRunUp), perFrame(lastRunUp));
+    std::printf("knock-down frame: %.1f us the first, %.1f us on average, %.0f allocations (the "
+                "rag doll's parts), against %.1f us and %.3f allocations per run-up frame; %.1f us "
+                "with five rag dolls down; %.1f us (%.3f allocations) with six down for 5 s\n",
+                perFrame(firstKnockDown), perFrame(knockDowns), allocations(knockDowns),
+                perFrame(firstRunUp), allocations(firstRunUp), perFrame(lastRunUp),
+                perFrame(settled), allocations(settled));
     return 0;
 }
 
