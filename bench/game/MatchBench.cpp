@@ -1,7 +1,8 @@
 // A whole headless match with eight skaters, played by the player bot: how many times faster
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
 // a frame of play makes, apart for frames that pay score (they make pop-ups). Then, on the
-// result screen, what sixteen stolen-score tokens in flight add to a frame.
+// result screen, what sixteen stolen-score tokens in flight add to a frame. Last, in a match of
+// its own, what a frame costs in which the player's homing attack knocks a rival down.
 
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
@@ -10,7 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/VirtualJoystick.h"
 #include "game/match/ClockUI.h"
 #include "game/match/GameMaster.h"
 #include "game/skater/CharaSkater.h"
@@ -18,8 +21,10 @@
 #include "persistence/DataFolder.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -108,6 +113,149 @@ void BenchTokens(app::HeadlessRunner& runner) {
                 static_cast<double>(without.allocations) / without.frames);
 }
 
+Skater::CharaSkater* SkaterWithId(int id) {
+    for (const auto& skater : GameMaster::Instance()->GetAllSkaterList()) {
+        if (skater && skater->GetId() == id) {
+            return skater.Get();
+        }
+    }
+    return nullptr;
+}
+
+void Place(Skater::CharaSkater& skater, const engine::Vector3& position) {
+    auto* body = skater.GetComponent<engine::Rigidbody>();
+    body->SetPosition(position);
+    body->SetVelocity(engine::Vector3(0.0f));
+}
+
+// The player knocks six rivals down one after another with real homing attacks: the stick
+// pushes it up to attacking speed, a rival holding score is put a few metres ahead, and the
+// release jumps. Times the knock-down frames against the frames of the run-ups, before the
+// first knock-down and with the rag dolls of five lying on the ice.
+int BenchKnockDowns() {
+    engine::Platform::Instance().SetKind(engine::PlatformKind::TouchDevice);
+    engine::Platform::Instance().GetInput().Clear();
+    engine::Engine engine;
+    app::RegisterScenes(engine);
+    engine.Start("Game");
+    app::HeadlessRunner runner(engine, std::nullopt);
+    enum class Touch { None, Began, Held, Ended };
+    Touch touch = Touch::None;
+    engine::Vector2 at{360.0f, 400.0f};
+    runner.SetInputSource([&](engine::InputState& input) {
+        switch (touch) {
+        case Touch::None:
+            return;
+        case Touch::Began:
+            input.SetTouch(0, engine::TouchPhase::Began, at);
+            touch = Touch::Held;
+            return;
+        case Touch::Held:
+            input.SetTouch(0, engine::TouchPhase::Moved, at);
+            return;
+        case Touch::Ended:
+            input.SetTouch(0, engine::TouchPhase::Ended, at);
+            touch = Touch::None;
+            return;
+        }
+    });
+    auto runUntil = [&](const std::function<bool()>& done, int maxFrames) {
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+            runner.Step();
+        }
+        return done();
+    };
+    const bool settingUp = runUntil(
+        [] {
+            return GameMaster::Instance() != nullptr &&
+                   GameMaster::Instance()->GetPlayingMode() == GameMaster::PlayingMode::Game;
+        },
+        120);
+    if (!settingUp) {
+        std::fprintf(stderr, "the knock-down match did not set up\n");
+        return 1;
+    }
+    runUntil([] { return false; }, 40); // past the fade-in
+    touch = Touch::Began;
+    runner.Step();
+    touch = Touch::Ended;
+    runner.Step();
+
+    GameMaster* master = GameMaster::Instance();
+    Skater::CharaSkater* player = master->GetPlayerSkater();
+    const auto* playerBody = player->GetComponent<engine::Rigidbody>();
+    const float stick = master->GetJoystick()->RadiusInPixels();
+    for (int id = 1; id <= GameMaster::RIVAL_NUM; ++id) {
+        Place(*SkaterWithId(id), {-14.0f + 4.0f * static_cast<float>(id), 0.0f, 18.0f});
+    }
+
+    constexpr int kVictims = 6; // the seventh would end the match
+    FrameCost firstRunUp;
+    FrameCost lastRunUp;
+    FrameCost knockDowns;
+    FrameCost firstKnockDown;
+    for (int id = 1; id <= kVictims; ++id) {
+        Skater::CharaSkater* rival = SkaterWithId(id);
+        rival->GetScore(30.0f);
+        Place(*player, {-16.0f, 0.0f, -4.0f});
+        at = {360.0f, 400.0f};
+        touch = Touch::Began;
+        runner.Step();
+        at = {360.0f + stick, 400.0f}; // full right
+        FrameCost& runUp = id == 1 ? firstRunUp : lastRunUp;
+        for (int frame = 0; frame < 240; ++frame) {
+            TimeFrames(runner, 1, runUp);
+            const engine::Vector3 v = playerBody->Velocity();
+            if (std::hypot(v.x, v.z) >= 8.5f) {
+                break;
+            }
+        }
+        const engine::Vector3 p = player->GetTransform().Position();
+        Place(*rival, {p.x + 6.0f, 0.0f, p.z + 1.0f});
+        touch = Touch::Ended;
+        FrameCost frame;
+        for (int i = 0; i < 120 && rival->GetState() != Skater::CharaSkater::State::Dead; ++i) {
+            frame = {};
+            TimeFrames(runner, 1, frame);
+        }
+        if (rival->GetState() != Skater::CharaSkater::State::Dead) {
+            std::fprintf(stderr, "rival %d was not knocked down\n", id);
+            return 1;
+        }
+        knockDowns.seconds += frame.seconds;
+        knockDowns.allocations += frame.allocations;
+        ++knockDowns.frames;
+        if (id == 1) {
+            firstKnockDown = frame;
+        }
+        runUntil(
+            [&] {
+                return player->GetState() == Skater::CharaSkater::State::Skating &&
+                       player->IsOnGround();
+            },
+            240);
+        runUntil([] { return false; }, 90); // the tokens arrive
+        if (id == 1) {
+            lastRunUp = {};
+        }
+    }
+    // Frames 5 s after the last knock-down, when the dolls lie on the ice.
+    runUntil([] { return false; }, 300);
+    FrameCost settled;
+    TimeFrames(runner, 60, settled);
+    auto perFrame = [](const FrameCost& cost) { return cost.seconds / cost.frames * 1e6; };
+    auto allocations = [](const FrameCost& cost) {
+        return static_cast<double>(cost.allocations) / cost.frames;
+    };
+    std::printf("knock-down frame: %.1f us the first, %.1f us on average, %.0f allocations (the "
+                "rag doll's parts), against %.1f us and %.3f allocations per run-up frame; %.1f us "
+                "with five rag dolls down; %.1f us (%.3f allocations) with six down for 5 s\n",
+                perFrame(firstKnockDown), perFrame(knockDowns), allocations(knockDowns),
+                perFrame(firstRunUp), allocations(firstRunUp), perFrame(lastRunUp),
+                perFrame(settled), allocations(settled));
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -185,6 +333,8 @@ int main() {
             exitCode = 2;
         }
     }
+    const int knockDowns = BenchKnockDowns();
+    exitCode = exitCode != 0 ? exitCode : knockDowns;
     std::fclose(quiet);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);

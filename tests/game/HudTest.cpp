@@ -1,3 +1,4 @@
+#include "CharaSkaterTestAccess.h"
 #include "MatchFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -10,11 +11,6 @@
 #include <cmath>
 
 using Skater::PlayerScoreUI;
-
-// Scores come from the scoring rules; these tests set them directly.
-struct CharaSkaterTestAccess {
-    static void SetScore(Skater::CharaSkater& skater, float score) { skater.m_totalScore = score; }
-};
 
 TEST(PlayerScoreFormatTest, TwoDecimalsBelowAThousandOneFromThen) {
     const std::pair<float, const char*> cases[] = {{0.0f, "0.00"},

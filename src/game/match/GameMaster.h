@@ -53,12 +53,14 @@ public:
     int GetRanking(int skaterId) const;
     void FallIntoTheAbyss(engine::GameObject* objPlayer) override;
     void TimeOut();
-    void PlayerSkaterIsDead();
-    void SkaterDead(int deadId);
+    void PlayerSkaterIsDead() override;
+    void SkaterDead(int deadId) override;
     engine::VirtualJoystick* GetJoystick() const { return m_joystick; }
     void SetDebugText(const std::string& message);
     // In score order; a skater destroyed since the last sort reads as null.
-    std::span<const engine::Ref<CharaSkater>> GetAllSkaterList() const { return m_allSkaterList; }
+    std::span<const engine::Ref<CharaSkater>> GetAllSkaterList() const override {
+        return m_allSkaterList;
+    }
     void SetPlayerTotalScore(float score) override;
     EarnedScore* CreateEarnedScore(EarnedScore::Type scoreType, float score,
                                    engine::Transform* headTr) override;

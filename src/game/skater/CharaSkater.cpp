@@ -137,7 +137,9 @@ void CharaSkater::Update() {
     case State::Jumping:
         updateState_Jumping();
         break;
-    case State::Dead: // the knock-down behaviour lives with the combat code
+    case State::Dead:
+        updateState_Dead();
+        break;
     case State::Ready:
         break;
     }
@@ -277,8 +279,10 @@ void CharaSkater::updateState_Jumping() {
 }
 
 void CharaSkater::AnimEvent_JumpUp() {
-    // The homing search belongs to the combat rules; without it no target is chosen.
     m_homingTarget = nullptr;
+    if (m_enableHoming) {
+        m_homingTarget = FindHomingTarget();
+    }
     Vector3 velocity = m_rigidbody->Velocity();
     if (const CharaSkater* homingTarget = m_homingTarget.Get()) {
         engine::Rigidbody* targetBody =
@@ -295,6 +299,9 @@ void CharaSkater::AnimEvent_JumpUp() {
     m_rigidbody->SetVelocity(velocity);
     m_rigidbody->AddForce(m_jumpForce, engine::ForceMode::Impulse);
     if (MatchEvents::IsListening()) {
+        if (const CharaSkater* target = m_homingTarget.Get()) {
+            MatchEvents::Emit("homing", {{"id", m_id}, {"target", target->m_id}});
+        }
         MatchEvents::Emit("takeoff", {{"id", m_id}, {"homing", static_cast<bool>(m_homingTarget)}});
     }
 }
@@ -364,6 +371,8 @@ void CharaSkater::applyEdgeGuard() {
 void CharaSkater::OnCollisionEnter(const engine::Collision& collision) {
     if (collision.layer == CommonDefines::OBJ_LAYER_GROUND) {
         ++m_collisionCounterGround;
+    } else if (collision.layer == CommonDefines::OBJ_LAYER_SKATER) {
+        onSkaterCollision(collision);
     }
 }
 
@@ -374,7 +383,17 @@ void CharaSkater::OnCollisionExit(const engine::Collision& collision) {
 }
 
 void CharaSkater::OnTriggerEnter(engine::Collider& other) {
-    if (other.GetGameObject().Layer() == CommonDefines::OBJ_LAYER_ABYSS && m_id == 0) {
+    if (other.GetGameObject().Layer() != CommonDefines::OBJ_LAYER_ABYSS) {
+        return;
+    }
+    // The body's capsule and both blades enter one after the other: the fall is one event.
+    if (!m_fellIntoAbyss) {
+        m_fellIntoAbyss = true;
+        if (MatchEvents::IsListening()) {
+            MatchEvents::Emit("abyss", {{"id", m_id}});
+        }
+    }
+    if (m_id == 0) { // rivals may fall without effect
         if (SkatingArena* arena = m_arena.Get()) {
             arena->FallIntoTheAbyss(&GetGameObject());
         }

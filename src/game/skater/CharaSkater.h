@@ -79,6 +79,24 @@ public:
     void AnimEvent_SpinJumpScore(float score);
     void AnimEvent_Evaluation(float score);
 
+    // Combat
+    // One candidate of a homing search, made and dropped within the search.
+    struct HomingTarget {
+        CharaSkater* m_skater = nullptr;
+        float m_distance = 0.0f;   // horizontal distance from the searching skater
+        float m_dotProduct = 0.0f; // cosine between the searcher's motion and the way to it
+        float m_evaluate = 0.0f;   // the sort key: the lowest is chosen
+    };
+    // Freezes the skater (animator, own collider, root body) and hangs the match's rag doll on
+    // its bones; only the first call does anything.
+    void ChangeRagdoll();
+    // The id of the skater's current (or last) attack; 0 before its first attack.
+    int CurrentAttackId() const { return m_currAttackId; }
+    // Ids of the attacks this skater has clashed with, which can no longer knock it down.
+    const std::vector<int>& DefendedAttackIds() const { return m_defendedAttackId; }
+    // The target chosen at the last take-off, if any.
+    const CharaSkater* GetHomingTarget() const { return m_homingTarget.Get(); }
+
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -133,6 +151,18 @@ private:
     // 0 once the match has ended.
     float CalcScore(ScoreType scoreType, float param);
 
+    // Combat
+    CharaSkater* FindHomingTarget();
+    // In the air in an attacking jump and not knocked down.
+    bool IsSpinJumping() const;
+    void onSkaterCollision(const engine::Collision& collision);
+    static void Rebound(engine::Rigidbody& rb, const engine::Vector3& contactPoint);
+    void Damaged(const engine::Vector3& contactPoint, CharaSkater& attacker, float power);
+    engine::Routine CoStolenScore(engine::Ref<CharaSkater> attacker, float totalScore);
+    engine::Routine CoPlayerDead(float delay);
+    void updateState_Dead();
+    void reportDeath();
+
     // On the skater's own object (the template makes them together).
     engine::Animator* m_animator = nullptr;
     engine::Rigidbody* m_rigidbody = nullptr;
@@ -168,6 +198,7 @@ private:
     int m_currAttackId = 0;
     std::vector<int> m_defendedAttackId;
     static int ms_nextAttackId;
+    bool m_fellIntoAbyss = false; // for the trace: a fall is reported once
     int m_materialNo = 0;
     float m_spinScoreBank = 0.0f;
     float m_totalScore = 0.0f;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "game/skater/EarnedScore.h"
+
+#include <span>
 
 namespace engine {
 class GameObject;
@@ -10,6 +13,7 @@ class Transform;
 
 namespace Skater {
 
+class CharaSkater;
 class StolenScore;
 
 // What the skaters and the rink ask of the match they are part of: the rink's size, where
@@ -32,6 +36,15 @@ public:
     virtual StolenScore* CreateStolenScore(float score, engine::Transform* startTr,
                                            engine::Transform* goalTr) = 0;
     virtual void SetPlayerTotalScore(float score) = 0;
+
+    // Combat
+    // Every skater of the match, knocked-down ones too, in score order; a skater destroyed
+    // since the last sort reads as null.
+    virtual std::span<const engine::Ref<CharaSkater>> GetAllSkaterList() const = 0;
+    // A rival has been knocked out.
+    virtual void SkaterDead(int deadId) = 0;
+    // The player's skater has been knocked out (reported a while after the hit).
+    virtual void PlayerSkaterIsDead() = 0;
 };
 
 } // namespace Skater
