@@ -2,6 +2,7 @@
 
 #include "util/SystemLanguage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -29,6 +30,44 @@ bool ToScreenSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= 16384 && height <= 16384;
 }
 
+constexpr int kMaxJobs = 256;
+
+// The lab plays whole matches of its own: the options of a single run do not apply to it.
+bool CheckLabOptions(const std::vector<std::string>& args, const Options& options,
+                     std::string& error) {
+    const bool lab = options.matches.has_value();
+    if (!lab) {
+        for (const char* option : {"--jobs", "--json"}) {
+            if (std::find(args.begin(), args.end(), option) != args.end()) {
+                error = std::string("option ") + option + " needs --matches";
+                return false;
+            }
+        }
+    }
+    if (options.labWorker) {
+        if (lab || !options.seed || options.dataDir.empty()) {
+            error = "option --lab-worker is the lab's own: it needs --seed and --data-dir only";
+            return false;
+        }
+        return true;
+    }
+    if (!lab) {
+        return true;
+    }
+    if (!options.headless || !options.autopilot) {
+        error = "option --matches needs --headless and --autopilot";
+        return false;
+    }
+    for (const char* option : {"--seconds", "--frames", "--input", "--trace", "--scene", "--boot",
+                               "--data-dir", "--stats"}) {
+        if (std::find(args.begin(), args.end(), option) != args.end()) {
+            error = std::string("option ") + option + " cannot be used with --matches";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::string HelpText() {
@@ -54,7 +93,12 @@ std::string HelpText() {
            "  --log FILE           also append log lines to FILE\n"
            "  --screenshot FILE    render, write the frame at --at as a PNG and exit\n"
            "  --at S               the run time of that frame in seconds (default 0)\n"
-           "  --stats              print draw calls, frame time, start-up time and peak memory\n";
+           "  --stats              print draw calls, frame time, start-up time and peak memory\n"
+           "  --matches N          with --headless --autopilot: play N whole matches, each on a\n"
+           "                       seed of its own made from --seed, and print a summary\n"
+           "  --jobs J             play those matches on J worker processes (default 1); the\n"
+           "                       summary is the same whatever J is\n"
+           "  --json FILE          also write the summary as JSON to FILE\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
@@ -151,6 +195,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             }
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--matches" || arg == "--jobs") {
+            int count = 0;
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToInt(text, count) || count < 1 || (arg == "--jobs" && count > kMaxJobs)) {
+                return bad(text, arg == "--jobs" ? "expected a worker count from 1 to 256"
+                                                 : "expected a match count >= 1");
+            }
+            (arg == "--jobs" ? options.jobs : options.matches) = count;
+        } else if (arg == "--json") {
+            if (!value(options.jsonFile))
+                return ParseResult::Error;
+            if (options.jsonFile.empty()) {
+                return bad(options.jsonFile, "expected a file");
+            }
+        } else if (arg == "--lab-worker") {
+            options.labWorker = true;
         } else {
             error = "unknown option \"" + arg + "\" (see --help)";
             return ParseResult::Error;
@@ -164,7 +225,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         error = "option --screenshot needs a window; it cannot be used with --headless";
         return ParseResult::Error;
     }
-    return ParseResult::Run;
+    return CheckLabOptions(args, options, error) ? ParseResult::Run : ParseResult::Error;
 }
 
 } // namespace app

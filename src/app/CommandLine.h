@@ -27,6 +27,11 @@ struct Options {
     bool stats = false;         // print render and memory figures at exit
     int screenWidth = 720;
     int screenHeight = 1280;
+    // The balance lab: play this many whole matches on `jobs` worker processes.
+    std::optional<int> matches;
+    std::optional<int> jobs;
+    std::string jsonFile;   // the lab's summary as JSON
+    bool labWorker = false; // this process is one of the lab's workers
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/Lab.h"
 
 #include <cstdio>
 #include <string>
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
         return 2;
     case app::ParseResult::Run:
         break;
+    }
+    if (options.labWorker) {
+        return app::RunLabWorker(options);
+    }
+    if (options.matches) {
+        return app::RunLab(options);
     }
     return app::RunApp(options);
 }
