@@ -34,12 +34,48 @@ TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
     EXPECT_EQ(options.dataDir, "/tmp/saves");
 }
 
+TEST(CommandLineTest, ParsesTheLabOptions) {
+    Options options;
+    std::string error;
+    ASSERT_EQ(app::ParseCommandLine({"--headless", "--matches", "200", "--jobs", "8", "--seed", "1",
+                                     "--autopilot", "--json", "lab.json"},
+                                    options, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(*options.matches, 200);
+    EXPECT_EQ(*options.jobs, 8);
+    EXPECT_EQ(options.jsonFile, "lab.json");
+    EXPECT_FALSE(options.labWorker);
+}
+
 TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--seconds"},       {"--seconds", "-1"},
-        {"--seconds", "x"},  {"--seed", "-3"},    {"--screen", "720"},
-        {"--screen", "0x5"}, {"--frames", "1.5"}, {"--lang", "Klingon"},
-        {"--lang"},          {"--data-dir", ""},  {"--boot", "--scene", "Game"},
+        {"--bogus"},
+        {"--seconds"},
+        {"--seconds", "-1"},
+        {"--seconds", "x"},
+        {"--seed", "-3"},
+        {"--screen", "720"},
+        {"--screen", "0x5"},
+        {"--frames", "1.5"},
+        {"--lang", "Klingon"},
+        {"--lang"},
+        {"--data-dir", ""},
+        {"--boot", "--scene", "Game"},
+        // The balance lab.
+        {"--headless", "--autopilot", "--matches", "0"},
+        {"--headless", "--autopilot", "--matches", "ten"},
+        {"--headless", "--autopilot", "--matches", "5", "--jobs", "0"},
+        {"--headless", "--autopilot", "--matches", "5", "--jobs", "257"},
+        {"--headless", "--autopilot", "--matches", "5", "--jobs", "2.5"},
+        {"--autopilot", "--matches", "5"},
+        {"--headless", "--matches", "5"},
+        {"--headless", "--autopilot", "--jobs", "4"},
+        {"--headless", "--autopilot", "--json", "out.json"},
+        {"--headless", "--autopilot", "--matches", "5", "--trace", "t.jsonl"},
+        {"--headless", "--autopilot", "--matches", "5", "--data-dir", "/tmp/saves"},
+        {"--headless", "--autopilot", "--matches", "5", "--seconds", "10"},
+        {"--headless", "--autopilot", "--matches", "5", "--json", ""},
     };
     for (const auto& args : bad) {
         Options options;
