@@ -97,11 +97,26 @@ private:
     double m_startTime = 0.0;
 };
 
-void EmptyFolder(const std::string& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder, ignored);
-}
+// A folder that exists, empty, while it lives.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string path) : m_path(std::move(path)) {
+        Remove();
+        std::error_code ignored;
+        std::filesystem::create_directories(m_path, ignored);
+    }
+    ~ScratchFolder() { Remove(); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    void Remove() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string m_path;
+};
 
 std::optional<Reason> ParseReason(const std::string& name) {
     for (const Reason reason : kEndReasons) {
@@ -123,12 +138,12 @@ uint64_t LabMatchSeed(uint64_t labSeed, int index) {
     return z ^ (z >> 31);
 }
 
-MatchRecord PlayLabMatch(int index, uint64_t seed, const std::string& dataFolder) {
+MatchRecord PlayLabMatch(int index, uint64_t seed, const std::string& dataFolder, double timeCap) {
     MatchRecord record;
     record.index = index;
     record.seed = seed;
-    EmptyFolder(dataFolder);
-    Brimwick::DataFolder::SetPath(dataFolder);
+    const ScratchFolder save(dataFolder + "/match-" + std::to_string(index));
+    Brimwick::DataFolder::SetPath(save.Path());
     engine::Random::InitState(seed);
     engine::Platform::Instance().GetInput().Clear(); // nothing held over from the last match
 
@@ -140,7 +155,7 @@ MatchRecord PlayLabMatch(int index, uint64_t seed, const std::string& dataFolder
     HeadlessRunner runner(engine, std::nullopt);
     runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
     runner.SetObserver([&] { watcher.AfterFrame(); });
-    while (!watcher.ResultCame() && engine.Clock().unscaledTime < kLabMatchTimeCap &&
+    while (!watcher.ResultCame() && engine.Clock().unscaledTime < timeCap &&
            !engine.QuitRequested()) {
         runner.Step();
     }

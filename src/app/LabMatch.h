@@ -76,9 +76,11 @@ inline constexpr double kLabMatchTimeCap = 60.0;
 // get different seeds, and a match's seed does not depend on how the run is split up.
 uint64_t LabMatchSeed(uint64_t labSeed, int index);
 
-// Plays match `index` on `seed` in a new engine, with the save in `dataFolder` (emptied
-// first, so no match sees another's save). The caller sets the platform's screen and kind.
-MatchRecord PlayLabMatch(int index, uint64_t seed, const std::string& dataFolder);
+// Plays match `index` on `seed` in a new engine until its result or `timeCap` seconds of
+// game time. Its save lives in a fresh folder under `dataFolder`, removed after the match, so
+// no match sees another's save. The caller sets the platform's screen and kind.
+MatchRecord PlayLabMatch(int index, uint64_t seed, const std::string& dataFolder,
+                         double timeCap = kLabMatchTimeCap);
 
 // A record as one JSON line, and back; nullopt (with `error` set) for a line that is not one.
 nlohmann::ordered_json ToJson(const MatchRecord& record);

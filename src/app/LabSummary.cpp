@@ -64,16 +64,16 @@ nlohmann::ordered_json SpreadJson(const std::optional<Spread>& spread) {
     return {{"mean", spread->mean}, {"sd", spread->sd}, {"min", spread->min}, {"max", spread->max}};
 }
 
-double CountMean(const LabSummary& summary, int MatchCounts::*member) {
+} // namespace
+
+double LabSummary::CountMean(int MatchCounts::*member) const {
     for (size_t i = 0; i < kCountFields.size(); ++i) {
         if (kCountFields[i].member == member) {
-            return summary.countMeans[i];
+            return countMeans[i];
         }
     }
     return 0.0;
 }
-
-} // namespace
 
 LabSummary Summarize(uint64_t labSeed, std::span<const MatchRecord> records) {
     LabSummary summary;
@@ -141,7 +141,7 @@ std::string FormatSummary(const LabSummary& s, const LabTiming& timing) {
     AppendSpread(out, "player score", s.playerScore);
     AppendSpread(out, "winner score", s.winnerScore);
     AppendSpread(out, "match seconds", s.seconds);
-    const auto mean = [&](int MatchCounts::*member) { return CountMean(s, member); };
+    const auto mean = [&](int MatchCounts::*member) { return s.CountMean(member); };
     Append(out, "  %-14s %10s %10s %10s\n", "per match", "all", "by player", "on player");
     Append(out, "  %-14s %10.2f %10.2f %10.2f\n", "knockdowns", mean(&MatchCounts::knockdowns),
            mean(&MatchCounts::knockdownsByPlayer), mean(&MatchCounts::knockdownsOfPlayer));

@@ -45,7 +45,9 @@ struct LabSummary {
     std::optional<Spread> playerScore;
     std::optional<Spread> winnerScore;
     std::optional<Spread> seconds;
-    std::array<double, kCountFields.size()> countMeans{}; // per finished match
+    std::array<double, kCountFields.size()> countMeans{}; // per finished match, as kCountFields
+
+    double CountMean(int MatchCounts::*member) const;
 };
 
 // How the run went: not part of the findings.

@@ -6,7 +6,9 @@
 #include "engine/platform/Input.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <set>
 
 using app::MatchRecord;
@@ -82,9 +84,10 @@ TEST(LabSummaryTest, TalliesFinishedMatchesAndListsCappedOnes) {
     EXPECT_DOUBLE_EQ(summary.playerScore->min, 10.0);
     EXPECT_DOUBLE_EQ(summary.playerScore->max, 40.0);
     EXPECT_DOUBLE_EQ(summary.winnerScore->mean, 40.0);
-    EXPECT_DOUBLE_EQ(summary.countMeans[2], 0.75); // knockdowns
-    EXPECT_DOUBLE_EQ(summary.countMeans[4], 0.25); // of the player
-    EXPECT_DOUBLE_EQ(summary.countMeans[5], 1.25); // steals
+    EXPECT_DOUBLE_EQ(summary.CountMean(&app::MatchCounts::knockdowns), 0.75);
+    EXPECT_DOUBLE_EQ(summary.CountMean(&app::MatchCounts::knockdownsOfPlayer), 0.25);
+    EXPECT_DOUBLE_EQ(summary.CountMean(&app::MatchCounts::steals), 1.25);
+    EXPECT_DOUBLE_EQ(summary.CountMean(&app::MatchCounts::gates), 0.0);
 
     const std::string text = app::FormatSummary(summary, {});
     EXPECT_NE(text.find("player won 2 (40.0%), lost 2 (40.0%), capped 1 (20.0%)"),
@@ -168,6 +171,13 @@ TEST(LabMatchTest, AMatchPlaysTheSameAfterAnotherInTheSameProcess) {
     EXPECT_LE(first.seconds, 40.1);
     EXPECT_GT(first.counts.jumpsByPlayer, 0);
     EXPECT_GE(first.counts.jumps, first.counts.jumpsByPlayer);
+    EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << "a match's save outlived it";
+
+    // A match that has not come to its result by the cap counts as capped.
+    const MatchRecord capped = app::PlayLabMatch(2, 99, data.Path(), 5.0);
+    EXPECT_FALSE(capped.finished);
+    EXPECT_EQ(capped.index, 2);
+    EXPECT_EQ(capped.seed, 99u);
 }
 
 // The pool with shell scripts for workers: each reads indices and answers as the script says.
