@@ -2,13 +2,13 @@
 
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
+#include "app/LabMatchTally.h"
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
 #include "game/events/MatchEvents.h"
 #include "game/match/MatchNames.h"
-#include "game/skater/CharaSkater.h"
 #include "persistence/DataFolder.h"
 
 #include <filesystem>
@@ -17,84 +17,19 @@ namespace app {
 namespace {
 
 using Reason = MatchRecord::Reason;
-using Skater::CharaSkater;
 using Skater::GameMaster;
 
-constexpr int kPlayerId = 0;
-
-// Listens to the match's events while it lives and fills the record; after each frame it
-// notes the player's score (the player may be gone by the result) and, once the result came,
-// the winner.
-class MatchWatcher {
+// The tally hears the match's events while this lives.
+class ListeningTally {
 public:
-    explicit MatchWatcher(MatchRecord& record) : m_record(record) {
-        Skater::MatchEvents::SetListener([this](const nlohmann::json& event) { Count(event); });
+    explicit ListeningTally(MatchTally& tally) {
+        Skater::MatchEvents::SetListener([&tally](const nlohmann::json& event) {
+            tally.Count(event, engine::Time::UnscaledTime());
+        });
     }
-    ~MatchWatcher() { Skater::MatchEvents::SetListener({}); }
-    MatchWatcher(const MatchWatcher&) = delete;
-    MatchWatcher& operator=(const MatchWatcher&) = delete;
-
-    bool ResultCame() const { return m_record.finished; }
-
-    void AfterFrame() {
-        const GameMaster* master = GameMaster::Instance();
-        if (master == nullptr) {
-            return;
-        }
-        if (const CharaSkater* player = master->GetPlayerSkater()) {
-            m_record.playerScore = player->Score();
-        }
-        if (!m_record.finished) {
-            return;
-        }
-        if (m_record.won) {
-            m_record.winnerId = kPlayerId;
-            m_record.winnerScore = m_record.playerScore;
-            return;
-        }
-        for (const engine::Ref<CharaSkater>& skater : master->GetAllSkaterList()) {
-            if (const CharaSkater* top = skater.Get()) { // the first live one leads
-                m_record.winnerId = top->GetId();
-                m_record.winnerScore = top->Score();
-                return;
-            }
-        }
-    }
-
-private:
-    void Count(const nlohmann::json& event) {
-        const std::string name = event.value("event", "");
-        MatchCounts& counts = m_record.counts;
-        const auto isPlayer = [&](const char* field) {
-            return event.value(field, -1) == kPlayerId;
-        };
-        if (name == "start") {
-            m_startTime = engine::Time::UnscaledTime();
-        } else if (name == "jump") {
-            ++counts.jumps;
-            counts.jumpsByPlayer += isPlayer("id");
-        } else if (name == "knockdown") {
-            ++counts.knockdowns;
-            counts.knockdownsByPlayer += isPlayer("attacker");
-            counts.knockdownsOfPlayer += isPlayer("id");
-        } else if (name == "steal") {
-            ++counts.steals;
-            counts.stealsByPlayer += isPlayer("to");
-            counts.stealsFromPlayer += isPlayer("from");
-        } else if (name == "gate") {
-            ++counts.gates;
-            counts.gatesByPlayer += isPlayer("id");
-        } else if (name == "result" && !m_record.finished) {
-            const GameMaster* master = GameMaster::Instance();
-            m_record.finished = true;
-            m_record.won = event.value("won", false);
-            m_record.reason = master != nullptr ? master->GetGameOverReason() : Reason::Playing;
-            m_record.seconds = engine::Time::UnscaledTime() - m_startTime;
-        }
-    }
-
-    MatchRecord& m_record;
-    double m_startTime = 0.0;
+    ~ListeningTally() { Skater::MatchEvents::SetListener({}); }
+    ListeningTally(const ListeningTally&) = delete;
+    ListeningTally& operator=(const ListeningTally&) = delete;
 };
 
 // A folder that exists, empty, while it lives.
@@ -118,7 +53,9 @@ private:
     std::string m_path;
 };
 
-std::optional<Reason> ParseReason(const std::string& name) {
+} // namespace
+
+std::optional<Reason> ParseEndReason(std::string_view name) {
     for (const Reason reason : kEndReasons) {
         if (name == Skater::ToString(reason)) {
             return reason;
@@ -126,8 +63,6 @@ std::optional<Reason> ParseReason(const std::string& name) {
     }
     return std::nullopt;
 }
-
-} // namespace
 
 uint64_t LabMatchSeed(uint64_t labSeed, int index) {
     // SplitMix64 on the lab seed's Weyl sequence: the step is odd, so distinct indices give
@@ -147,15 +82,16 @@ MatchRecord PlayLabMatch(int index, uint64_t seed, const std::string& dataFolder
     engine::Random::InitState(seed);
     engine::Platform::Instance().GetInput().Clear(); // nothing held over from the last match
 
-    MatchWatcher watcher(record);
     engine::Engine engine;
+    MatchTally tally(record);
+    const ListeningTally listening(tally); // stops before the engine and its objects go
     RegisterScenes(engine);
     Autopilot autopilot;
     engine.Start("Game");
     HeadlessRunner runner(engine, std::nullopt);
     runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
-    runner.SetObserver([&] { watcher.AfterFrame(); });
-    while (!watcher.ResultCame() && engine.Clock().unscaledTime < timeCap &&
+    runner.SetObserver([&] { tally.AfterFrame(GameMaster::Instance()); });
+    while (!tally.ResultCame() && engine.Clock().unscaledTime < timeCap &&
            !engine.QuitRequested()) {
         runner.Step();
     }
@@ -196,7 +132,7 @@ std::optional<MatchRecord> MatchRecordFromJson(const std::string& line, std::str
         record.won = json.at("won").get<bool>();
         const std::string reason = json.at("reason").get<std::string>();
         if (record.finished) {
-            const std::optional<Reason> parsed = ParseReason(reason);
+            const std::optional<Reason> parsed = ParseEndReason(reason);
             if (!parsed) {
                 error = "unknown end reason \"" + reason + "\"";
                 return std::nullopt;

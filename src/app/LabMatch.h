@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -67,6 +68,9 @@ struct MatchRecord {
 inline constexpr std::array<MatchRecord::Reason, 4> kEndReasons = {
     MatchRecord::Reason::TimeOut, MatchRecord::Reason::SkaterAlone, MatchRecord::Reason::PlayerDead,
     MatchRecord::Reason::FallAbyss};
+
+// The end reason of that name; nullopt for any other name.
+std::optional<MatchRecord::Reason> ParseEndReason(std::string_view name);
 
 // Game time a lab match may run, set-up included, before it counts as capped. A match takes
 // about 46 s: the fade-in and the first tap, then the 40-s clock.

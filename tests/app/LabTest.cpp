@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 #include "app/LabMatch.h"
+#include "app/LabMatchTally.h"
 #include "app/LabSummary.h"
 #include "app/LabWorkerPool.h"
 #include "engine/core/Log.h"
@@ -253,4 +254,47 @@ TEST(LabWorkerPoolTest, AWorkerThatFailsIsNamedWithItsMatch) {
     const std::vector<app::WorkerFailure> failures = app::PlayOnWorkers(plan);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].what, "could not be started: No such file or directory");
+}
+
+// The counts read the fields the fight's events carry: the knocked-down skater is "id", the
+// one who did it "attacker"; a steal goes "from" one "to" another.
+TEST(LabTallyTest, CountsTheMatchEventsByTheirDocumentedFields) {
+    MatchRecord record;
+    app::MatchTally tally(record);
+    for (const char* line : {
+             R"({"event":"start"})",
+             R"({"event":"jump","id":0,"jumpType":1})",
+             R"({"event":"jump","id":4,"jumpType":0})",
+             R"({"event":"knockdown","id":3,"attacker":0,"attackId":7,"power":2.0,"lost":5.0})",
+             R"({"event":"knockdown","id":0,"attacker":5,"attackId":8,"power":1.0,"lost":2.0})",
+             R"({"event":"knockdown","id":2,"attacker":6,"attackId":9,"power":1.0,"lost":0.0})",
+             R"({"event":"steal","from":3,"to":0,"amount":5.0})",
+             R"({"event":"steal","from":0,"to":5,"amount":2.0})",
+             R"({"event":"gate","id":0,"before":10.0,"after":20.0})",
+             R"({"event":"gate","id":6,"before":1.0,"after":2.0})",
+             R"({"event":"token","to":0,"amount":5.0,"age":0.5,"paid":true})",
+             R"({"event":"clash","id":1,"other":2,"attackId":3})",
+         }) {
+        tally.Count(nlohmann::json::parse(line), 10.0);
+    }
+    EXPECT_FALSE(tally.ResultCame());
+    tally.Count(nlohmann::json::parse(R"({"event":"result","reason":"PlayerDead","won":false})"),
+                32.5);
+    tally.Count(nlohmann::json::parse(R"({"event":"result","reason":"TimeOut","won":true})"), 50.0);
+    EXPECT_TRUE(tally.ResultCame());
+    app::MatchCounts expected;
+    expected.jumps = 2;
+    expected.jumpsByPlayer = 1;
+    expected.knockdowns = 3;
+    expected.knockdownsByPlayer = 1;
+    expected.knockdownsOfPlayer = 1;
+    expected.steals = 2;
+    expected.stealsByPlayer = 1;
+    expected.stealsFromPlayer = 1;
+    expected.gates = 2;
+    expected.gatesByPlayer = 1;
+    EXPECT_EQ(record.counts, expected);
+    EXPECT_EQ(record.reason, Reason::PlayerDead) << "the first result stands";
+    EXPECT_FALSE(record.won);
+    EXPECT_DOUBLE_EQ(record.seconds, 22.5);
 }
