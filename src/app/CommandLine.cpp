@@ -95,7 +95,8 @@ std::string HelpText() {
            "  --at S               the run time of that frame in seconds (default 0)\n"
            "  --stats              print draw calls, frame time, start-up time and peak memory\n"
            "  --matches N          with --headless --autopilot: play N whole matches, each on a\n"
-           "                       seed of its own made from --seed, and print a summary\n"
+           "                       seed of its own made from --seed (without it, a random seed\n"
+           "                       that the summary names), and print a summary\n"
            "  --jobs J             play those matches on J worker processes (default 1); the\n"
            "                       summary is the same whatever J is\n"
            "  --json FILE          also write the summary as JSON to FILE\n";
