@@ -8,6 +8,7 @@
 #include "game/match/ClockUI.h"
 #include "game/match/GameMaster.h"
 #include "game/match/MatchNames.h"
+#include "game/rivals/ControlRival.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/VirtualInput.h"
 
@@ -105,6 +106,10 @@ void TraceWriter::WriteFrame() {
                 input != nullptr
                     ? nlohmann::json::array({Round(input->Direction.x), Round(input->Direction.y)})
                     : nlohmann::json::array({0.0, 0.0});
+            if (const auto* rival = skater->GetComponent<Skater::ControlRival>()) {
+                entry["action"] = Skater::ToString(rival->GetCurrentAction());
+                entry["power"] = Round(rival->GetPower());
+            }
             skaters.push_back(std::move(entry));
         }
     }

@@ -16,6 +16,7 @@
 #include "game/match/MatchNames.h"
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
+#include "game/rivals/ControlRival.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/EarnedScore.h"
 #include "game/skater/StolenScore.h"
@@ -88,7 +89,7 @@ engine::Routine GameMaster::CoModeSetup() {
         rival->SetArena(this);
         m_allSkaterList.emplace_back(rival);
         m_skaterIdList.push_back(n);
-        // The rivals' controller joins here once rival decisions exist.
+        rivalObject->AddComponent<ControlRival>()->SetArena(this);
         co_await engine::NextFrame();
     }
 
