@@ -1,6 +1,10 @@
 #include "engine/core/Routine.h"
 
 #include "EngineFixture.h"
+#include "engine/core/RoutineFrames.h"
+
+#include <array>
+#include <cstring>
 
 using engine::GameObject;
 using engine::Routine;
@@ -41,6 +45,15 @@ struct Runner : engine::Component {
     Routine CoPending() {
         co_await pending;
         Note("pending done");
+    }
+    // A chain: each link waits a frame, then starts the next one as it ends.
+    Routine CoLink(int left, std::array<int, 8> payload) {
+        co_await engine::NextFrame();
+        Note("link" + std::to_string(left) + ":" + std::to_string(payload[7]));
+        if (left > 0) {
+            payload[7] += 1;
+            StartRoutine(CoLink(left - 1, payload));
+        }
     }
     void Update() override { Note("update"); }
 };
@@ -206,4 +219,28 @@ TEST_F(RoutineTest, StopAllEndsOnlyItsOwnRoutinesAcrossReusedSlots) {
     EXPECT_TRUE(waiter->resumed);
     b->StopAllRoutines();
     EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineThatStartsItsSuccessorAsItEndsKeepsAChainGoing) {
+    Runner* runner = MakeRunner();
+    runner->StartRoutine(runner->CoLink(200, {}));
+    Frames(201);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "update");
+    EXPECT_EQ(log.back(), "link0:200") << "every link kept its own state";
+    EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+}
+
+TEST(RoutineFramesTest, AFrameGivenBackServesTheNextOfItsSizeAndBigFramesStillWork) {
+    void* first = engine::RoutineFrames::Allocate(200);
+    std::memset(first, 1, 200);
+    engine::RoutineFrames::Free(first, 200);
+    void* second = engine::RoutineFrames::Allocate(230);
+#if !defined(__SANITIZE_ADDRESS__) // sanitizer builds hand out fresh memory on purpose
+    EXPECT_EQ(second, first) << "200 and 230 bytes share a class";
+#endif
+    void* big = engine::RoutineFrames::Allocate(100000);
+    std::memset(big, 2, 100000);
+    engine::RoutineFrames::Free(big, 100000);
+    engine::RoutineFrames::Free(second, 230);
 }

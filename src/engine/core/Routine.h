@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/RoutineFrames.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -66,6 +68,12 @@ public:
     struct promise_type {
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = UINT32_MAX;
+
+        // Frames come from a cache, so starting routines in steady play allocates nothing.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Free(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
