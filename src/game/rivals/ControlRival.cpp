@@ -57,7 +57,9 @@ Vector2 Flat(const Vector3& v) {
 } // namespace
 
 void ControlRival::CandidateList::Add(Action action, int32_t possibility) {
-    m_items[m_count++] = {action, possibility};
+    if (m_count < m_items.size()) { // one entry per action: a full list has them all
+        m_items[m_count++] = {action, possibility};
+    }
 }
 
 int32_t ControlRival::CandidateList::Sum() const {
@@ -177,7 +179,8 @@ engine::Routine ControlRival::CoBackToCenter() {
             t2 -= frameTime;
         }
         t += frameTime;
-        const Quaternion r = engine::Slerp(startRot, toRot, 1.0f - 2.0f * t2);
+        // From the old heading on the re-aim step to the aim once the timer has run out.
+        const Quaternion r = engine::Slerp(startRot, toRot, 1.0f - t2 / kReAimTime);
         m_virtualInput.Direction = Flat(r * engine::kVectorForward) * m_power;
         co_await engine::NextFrame();
     }
