@@ -2,7 +2,8 @@
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
 // a frame of play makes, apart for frames that pay score (they make pop-ups). Then, on the
 // result screen, what sixteen stolen-score tokens in flight add to a frame. Last, in a match of
-// its own, what a frame costs in which the player's homing attack knocks a rival down.
+// its own, what a frame costs in which the player's homing attack knocks a rival down (there
+// the rivals stand still where they are put).
 
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/VirtualJoystick.h"
 #include "game/match/ClockUI.h"
 #include "game/match/GameMaster.h"
+#include "game/rivals/ControlRival.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/StolenScore.h"
 #include "persistence/DataFolder.h"
@@ -176,6 +178,10 @@ int BenchKnockDowns() {
         return 1;
     }
     runUntil([] { return false; }, 40); // past the fade-in
+    // The rivals' controllers go: the victims stay where they are put.
+    for (int id = 1; id <= GameMaster::RIVAL_NUM; ++id) {
+        engine::Destroy(SkaterWithId(id)->GetComponent<Skater::ControlRival>());
+    }
     touch = Touch::Began;
     runner.Step();
     touch = Touch::Ended;

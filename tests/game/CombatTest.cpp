@@ -23,8 +23,10 @@ float HorizontalSpeed(const Vector3& v) {
 }
 } // namespace
 
+// The rivals stand still where the set-up put them until a test places them.
 class CombatTest : public MatchTest {
 protected:
+    CombatTest() { m_holdRivals = true; }
     CharaSkater* Skater(int id) const {
         for (const auto& skater : Master()->GetAllSkaterList()) {
             if (skater && skater->GetId() == id) {

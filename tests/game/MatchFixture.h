@@ -10,6 +10,7 @@
 #include "game/match/Analytics.h"
 #include "game/match/ClockUI.h"
 #include "game/match/GameMaster.h"
+#include "game/rivals/ControlRival.h"
 #include "game/scene/GameScene.h"
 #include "game/skater/CharaSkater.h"
 #include "persistence/DataFolder.h"
@@ -118,9 +119,22 @@ protected:
             60));
         Frames(40); // past the 0.5 s fade-in
     }
-    // Starts the match with a tap and lets the skaters settle on the ice.
+    // Takes the rivals' controllers away: without input the rivals stand where the set-up put
+    // them, for tests that stage the player against them. Call before the first touch.
+    void HoldRivals() {
+        for (Skater::CharaSkater* skater : Master()->GetAllSkaterList()) {
+            if (skater != nullptr && skater->GetId() != 0) {
+                engine::Destroy(skater->GetComponent<Skater::ControlRival>());
+            }
+        }
+    }
+    // Starts the match with a tap and lets the skaters settle on the ice; with
+    // `m_holdRivals` the rivals stand still.
     void StartMatch() {
         UntilWaitingForTouch();
+        if (m_holdRivals) {
+            HoldRivals();
+        }
         Tap();
         ASSERT_EQ(Player()->GetState(), Skater::CharaSkater::State::Skating);
         ASSERT_TRUE(RunUntil([&] { return Player()->IsOnGround(); }, 60));
@@ -155,6 +169,7 @@ protected:
         std::filesystem::path m_path;
     };
 
+    bool m_holdRivals = false;
     TempFolder m_dataDir;
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::vector<nlohmann::json> events;

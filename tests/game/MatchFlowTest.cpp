@@ -57,6 +57,7 @@ TEST_F(MatchTest, ATouchDuringTheFadeInIsNotCounted) {
 }
 
 TEST_F(MatchTest, TimeOutWithoutScoresLetsThePlayerWinAndRestartsWithTheSaveDataKept) {
+    m_holdRivals = true; // nobody scores
     StartMatch();
     ASSERT_TRUE(RunUntil([&] { return !Master()->IsPlaying(); }, 60 * 42));
     EXPECT_EQ(Master()->GetGameOverReason(), Reason::TimeOut);

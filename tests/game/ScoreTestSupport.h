@@ -10,8 +10,10 @@
 #include <vector>
 
 // The live score pop-ups and tokens of a match scene.
+// Rivals stand still on their set-up circle, so a lane of the ice stays clear of them.
 class ScoreMatchTest : public MatchTest {
 protected:
+    ScoreMatchTest() { m_holdRivals = true; }
     template <class T> std::vector<T*> Live() {
         std::vector<engine::GameObject*> roots;
         engine.ActiveScene().GetRootObjects(roots);

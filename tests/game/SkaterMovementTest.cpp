@@ -7,7 +7,8 @@
 using Skater::CharaSkater;
 
 namespace {
-// The rivals stand on a small circle round the centre: tests skate along a lane clear of them.
+// The rivals stand still on a small circle round the centre: tests skate along a lane clear
+// of them.
 constexpr engine::Vector3 kClearLane{-6.0f, 0.0f, -10.0f};
 
 float HorizontalSpeed(const engine::Vector3& v) {
@@ -17,6 +18,7 @@ float HorizontalSpeed(const engine::Vector3& v) {
 
 class SkaterMovementTest : public MatchTest {
 protected:
+    SkaterMovementTest() { m_holdRivals = true; }
     // A glide without losses, so a speed set by the test is the speed the jump reads.
     void Frictionless() {
         PlayerBody()->SetDrag(0.0f);
