@@ -12,8 +12,8 @@ constexpr bool kRecycle = false;
 constexpr bool kRecycle = true;
 #endif
 
-// Frames are kept in classes of 64 bytes up to 4 KiB; bigger ones are rare and go straight
-// to the heap.
+// Frames are kept in size classes of 64 bytes, up to 4 KiB; bigger ones are rare and go
+// straight to the heap.
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClassCount = 64;
 
@@ -21,66 +21,61 @@ struct FreeFrame {
     FreeFrame* next;
 };
 
-class FrameCache {
-public:
-    FrameCache() = default;
-    FrameCache(const FrameCache&) = delete;
-    FrameCache& operator=(const FrameCache&) = delete;
-    ~FrameCache() {
-        for (FreeFrame*& head : m_free) {
+// Trivially destructible, so their storage lasts as long as the thread, also while the
+// thread's other objects go (an engine destroyed late still frees its frames safely).
+thread_local std::array<FreeFrame*, kClassCount + 1> t_freeFrames{};
+thread_local bool t_released = false;
+
+// Hands the kept frames back to the heap when the thread ends; frames freed later go there
+// directly.
+struct FrameRelease {
+    ~FrameRelease() {
+        for (FreeFrame*& head : t_freeFrames) {
             while (head != nullptr) {
                 FreeFrame* next = head->next;
                 ::operator delete(head);
                 head = next;
             }
         }
+        t_released = true;
     }
-
-    static std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
-
-    void* Take(std::size_t cls) {
-        FreeFrame*& head = m_free[cls];
-        if (head == nullptr) {
-            return ::operator new(cls* kClassBytes);
-        }
-        FreeFrame* frame = head;
-        head = frame->next;
-        return frame;
-    }
-
-    void Give(void* memory, std::size_t cls) noexcept {
-        auto* frame = static_cast<FreeFrame*>(memory);
-        frame->next = m_free[cls];
-        m_free[cls] = frame;
-    }
-
-private:
-    std::array<FreeFrame*, kClassCount + 1> m_free{};
 };
+thread_local FrameRelease t_frameRelease;
 
-FrameCache& Cache() {
-    thread_local FrameCache cache;
-    return cache;
+std::size_t SizeClass(std::size_t size) {
+    return (size + kClassBytes - 1) / kClassBytes;
 }
 
-bool Pooled(std::size_t cls) {
-    return kRecycle && cls >= 1 && cls <= kClassCount;
+bool Kept(std::size_t sizeClass) {
+    return kRecycle && !t_released && sizeClass >= 1 && sizeClass <= kClassCount;
 }
 
 } // namespace
 
 void* RoutineFrames::Allocate(std::size_t size) {
-    const std::size_t cls = FrameCache::ClassOf(size);
-    return Pooled(cls) ? Cache().Take(cls) : ::operator new(size);
+    const std::size_t sizeClass = SizeClass(size);
+    if (!Kept(sizeClass)) {
+        return ::operator new(size);
+    }
+    (void)&t_frameRelease; // registers the release for this thread
+    FreeFrame*& head = t_freeFrames[sizeClass];
+    if (head == nullptr) {
+        return ::operator new(sizeClass* kClassBytes);
+    }
+    FreeFrame* frame = head;
+    head = frame->next;
+    return frame;
 }
 
 void RoutineFrames::Free(void* frame, std::size_t size) noexcept {
-    const std::size_t cls = FrameCache::ClassOf(size);
-    if (Pooled(cls)) {
-        Cache().Give(frame, cls);
-    } else {
+    const std::size_t sizeClass = SizeClass(size);
+    if (!Kept(sizeClass)) {
         ::operator delete(frame);
+        return;
     }
+    auto* kept = static_cast<FreeFrame*>(frame);
+    kept->next = t_freeFrames[sizeClass];
+    t_freeFrames[sizeClass] = kept;
 }
 
 } // namespace engine
