@@ -11,6 +11,7 @@
 #include "game/skater/ScarsOfIce.h"
 #include "persistence/CommonDefines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -188,4 +189,131 @@ TEST_F(RinkObjectsTest, ABladeTouchingDownMakesAScarAndLiftingOffEndsIt) {
     ASSERT_TRUE(RunUntil([&] { return Scars().size() == 16u; }, 120));
     EXPECT_EQ(Scars()[14]->GetGameObject().Name(), "Scars of ice :0016");
     EXPECT_EQ(Scars()[15]->GetGameObject().Name(), "Scars of ice :0017");
+}
+
+class GateTest : public RinkObjectsTest {
+protected:
+    GameObject* MakeGate(const Vector3& position) {
+        GameObject* gate = Master()->m_multiGateTemplate.Instantiate();
+        gate->GetTransform().SetPosition(position);
+        return gate;
+    }
+    static void Pass(GameObject& gate, CharaSkater& skater) {
+        gate.GetComponent<Skater::MultiGate>()->OnTriggerEnter(
+            *skater.GetComponent<engine::CapsuleCollider>());
+    }
+};
+
+// Skating through a gate's opening: the skater's body colliders enter (the blades, on their own
+// layer, do not), and the score doubles once.
+TEST_F(GateTest, ASkaterPassingThroughDoublesOnceWhateverItsColliders) {
+    StartMatch();
+    CharaSkater* player = Player();
+    CharaSkaterTestAccess::SetScore(*player, 3.0f);
+    // A second body collider on the skater layer, as a costume part would add.
+    GameObject* pad = GameObject::Create("Pad", &player->GetTransform());
+    pad->SetLayer(CommonDefines::OBJ_LAYER_SKATER);
+    pad->GetTransform().SetLocalPosition({0.0f, 1.2f, 0.0f});
+    pad->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+    GameObject* gate = MakeGate({-6.0f, 0.0f, -10.0f});
+    auto* log = gate->AddComponent<EnterLog>();
+
+    PlayerBody()->SetDrag(0.0f);
+    player->GetComponent<engine::CapsuleCollider>()->SetFriction(0.0f);
+    PlayerBody()->SetPosition({-6.0f, 0.0f, -13.0f});
+    PlayerBody()->SetVelocity({0.0f, 0.0f, 6.0f});
+    ASSERT_TRUE(RunUntil([&] { return PlayerBody()->Position().z > -8.0f; }, 120));
+    std::vector<std::string> entered = log->entered;
+    std::sort(entered.begin(), entered.end());
+    EXPECT_EQ(entered, (std::vector<std::string>{"Pad", "Skater_0"}));
+    EXPECT_EQ(player->Score(), 6.0f);
+    ASSERT_EQ(EventsNamed("gate").size(), 1u);
+    EXPECT_EQ(EventsNamed("gate")[0]["id"], 0);
+}
+
+// One gate counts a skater again only after 0.75 s of real time, also while the game's time
+// stands still; other gates and other skaters count apart.
+TEST_F(GateTest, AGateCountsEachSkaterOncePerThreeQuartersOfASecondOfRealTime) {
+    StartMatch();
+    CharaSkater* player = Player();
+    CharaSkater* rival = Skater(3);
+    CharaSkaterTestAccess::SetScore(*player, 1.0f);
+    CharaSkaterTestAccess::SetScore(*rival, 1.0f);
+    GameObject* gateA = MakeGate({-15.0f, 0.0f, 0.0f});
+    GameObject* gateB = MakeGate({15.0f, 0.0f, 0.0f});
+    Frame();
+
+    Pass(*gateA, *player);
+    EXPECT_EQ(player->Score(), 2.0f);
+    Pass(*gateA, *player);
+    EXPECT_EQ(player->Score(), 2.0f) << "a second collider of the same pass";
+    Pass(*gateA, *rival);
+    EXPECT_EQ(rival->Score(), 2.0f) << "another skater counts apart";
+
+    engine::Time::SetTimeScale(0.0f); // the game stands still, real time goes on
+    Frames(44);                       // 0.73 s
+    Pass(*gateA, *player);
+    EXPECT_EQ(player->Score(), 2.0f) << "too soon after the last pass";
+    Pass(*gateB, *player);
+    EXPECT_EQ(player->Score(), 4.0f) << "another gate counts apart";
+    Frames(2); // 0.77 s
+    Pass(*gateA, *player);
+    EXPECT_EQ(player->Score(), 8.0f);
+    Pass(*gateB, *player);
+    EXPECT_EQ(player->Score(), 8.0f) << "gate B last counted 0.03 s ago";
+    engine::Time::SetTimeScale(1.0f);
+
+    // Only skater-layer objects under a skater count: not a stray one, not a blade.
+    Frames(60);
+    GameObject* stray = GameObject::Create("Stray");
+    stray->SetLayer(CommonDefines::OBJ_LAYER_SKATER);
+    auto* multiGate = gateA->GetComponent<Skater::MultiGate>();
+    multiGate->OnTriggerEnter(*stray->AddComponent<engine::SphereCollider>());
+    std::vector<engine::SphereCollider*> blades;
+    player->GetGameObject().GetComponentsInChildren(blades);
+    ASSERT_EQ(blades.size(), 2u);
+    multiGate->OnTriggerEnter(*blades[0]);
+    EXPECT_EQ(player->Score(), 8.0f);
+    EXPECT_EQ(EventsNamed("gate").size(), 4u);
+}
+
+// The match puts its gates on the ice in the first frame with less than 15 s left, evenly round
+// a circle, and takes them away at the time-out.
+TEST_F(GateTest, GatesStandOnTheIceWithFifteenSecondsLeftAndGoAtTheTimeOut) {
+    StartMatch();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            EXPECT_TRUE(Master()->GetClockUI()->GetTime() < 15.0f ||
+                        Master()->GetMultiGateList().empty());
+            return !Master()->GetMultiGateList().empty();
+        },
+        40 * 60));
+    // The play loop reads the clock as the frame before left it.
+    EXPECT_LT(Master()->GetClockUI()->GetTime(), 15.0f);
+    EXPECT_GT(Master()->GetClockUI()->GetTime(), 15.0f - 2.5f / 60.0f);
+    ASSERT_EQ(EventsNamed("gates").size(), 1u);
+    EXPECT_EQ(EventsNamed("gates")[0]["count"], 4);
+    const auto& gates = Master()->GetMultiGateList();
+    ASSERT_EQ(gates.size(), 4u);
+    const Vector3 first = gates[0]->GetTransform().Position();
+    const float radius = std::hypot(first.x, first.z);
+    EXPECT_GE(radius, 15.0f);
+    EXPECT_LE(radius, 22.0f);
+    for (size_t i = 0; i < gates.size(); ++i) {
+        ASSERT_TRUE(gates[i]);
+        EXPECT_NE(gates[i]->GetComponent<Skater::MultiGate>(), nullptr);
+        const Vector3 p = gates[i]->GetTransform().Position();
+        EXPECT_FLOAT_EQ(p.y, 0.0f);
+        EXPECT_NEAR(std::hypot(p.x, p.z), radius, 1e-3f);
+        const Vector3 expected =
+            engine::AngleAxis(90.0f * static_cast<float>(i), engine::kVectorUp) * first;
+        EXPECT_NEAR(glm::distance(p, expected), 0.0f, 1e-3f) << i;
+    }
+
+    ASSERT_TRUE(RunUntil([&] { return !EventsNamed("result").empty(); }, 16 * 60));
+    EXPECT_EQ(EventsNamed("result")[0]["reason"], "TimeOut");
+    for (const auto& gate : gates) {
+        EXPECT_FALSE(gate) << "destroyed at the time-out";
+    }
+    EXPECT_EQ(EventsNamed("gates").size(), 1u) << "made once";
 }
