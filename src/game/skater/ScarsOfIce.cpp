@@ -47,6 +47,7 @@ void ScarsOfIce::ShowPoints() {
 }
 
 void ScarsOfIce::EndScars() {
+    m_isEnding = true;
     StartRoutine(CoEndScars());
 }
 

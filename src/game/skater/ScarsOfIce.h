@@ -28,6 +28,8 @@ public:
     void EndScars();
 
     const std::vector<engine::Vector3>& Positions() const { return m_positions; }
+    // Its blade has left: it no longer grows and is on its way out.
+    bool IsEnding() const { return m_isEnding; }
 
     void Awake() override;
 
@@ -41,6 +43,7 @@ private:
     std::vector<engine::Vector3> m_positions;
     // The reference of the distance test: the rink's centre, which nothing moves.
     const engine::Vector3 m_lastPos{0.0f};
+    bool m_isEnding = false;
 };
 
 } // namespace Skater
