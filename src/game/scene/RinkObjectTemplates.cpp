@@ -13,6 +13,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <memory>
+#include <vector>
 
 namespace Skater {
 namespace {
@@ -23,19 +24,19 @@ using engine::Vector3;
 
 // Scars: about a blade's cut, pale blue-white on the brighter blue ice, the older end
 // thinner and fainter.
-constexpr float kScarTailWidth = 0.05f;
-constexpr float kScarHeadWidth = 0.08f;
-constexpr Color kScarTailColor{0.86f, 0.94f, 1.0f, 0.55f};
-constexpr Color kScarHeadColor{0.97f, 0.99f, 1.0f, 0.95f};
+constexpr float kScarTailWidth = 0.06f;
+constexpr float kScarHeadWidth = 0.1f;
+constexpr Color kScarTailColor{0.9f, 0.96f, 1.0f, 0.7f};
+constexpr Color kScarHeadColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The gate's arch stands in the x-y plane, facing the match camera, which looks along +z:
 // two posts and a half circle over an opening a few skaters wide.
 constexpr float kOpeningHalfWidth = 1.7f;
 constexpr float kPostHeight = 1.7f;
 constexpr float kBeamThickness = 0.28f;
-constexpr int kArchSegments = 9;
+constexpr int kArchSegments = 13;
 constexpr float kTriggerDepth = 0.8f;
-constexpr float kSignSize = 1.5f;
+constexpr float kSignSize = 1.3f;
 constexpr Color kArchGold = Color::FromBytes(255, 196, 32);
 constexpr Color kArchRed = Color::FromBytes(255, 84, 64);
 constexpr Color kSignColor = Color::FromBytes(255, 244, 120);
@@ -47,6 +48,36 @@ std::shared_ptr<engine::Material> Paint(const char* name, const Color& color, fl
     material->SetSmoothness(0.5f);
     material->SetEmission(color * Color{glow, glow, glow, 0.0f});
     return material;
+}
+
+// The opening's shape, seen from both sides: a rectangle up to the shoulders under a half
+// circle. It is convex, so one fan from a point inside covers it.
+std::shared_ptr<engine::Mesh> OpeningMesh() {
+    std::vector<Vector3> outline{{-kOpeningHalfWidth, 0.0f, 0.0f}, {kOpeningHalfWidth, 0.0f, 0.0f}};
+    for (int i = 0; i <= kArchSegments; ++i) {
+        const float angle = static_cast<float>(i) / kArchSegments * glm::pi<float>();
+        outline.push_back({std::cos(angle) * kOpeningHalfWidth,
+                           kPostHeight + std::sin(angle) * kOpeningHalfWidth, 0.0f});
+    }
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<uint32_t> indices;
+    for (const float facing : {-1.0f, 1.0f}) {
+        const auto base = static_cast<uint32_t>(vertices.size());
+        vertices.push_back({0.0f, kPostHeight * 0.6f, 0.0f});
+        vertices.insert(vertices.end(), outline.begin(), outline.end());
+        normals.resize(vertices.size(), Vector3(0.0f, 0.0f, facing));
+        const auto count = static_cast<uint32_t>(outline.size());
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t a = base + 1 + i;
+            const uint32_t b = base + 1 + (i + 1) % count;
+            // The outline runs counter-clockwise seen from +z.
+            indices.insert(indices.end(), {base, facing > 0.0f ? a : b, facing > 0.0f ? b : a});
+        }
+    }
+    auto mesh = std::make_shared<engine::Mesh>("GateOpening");
+    mesh->SetGeometry(std::move(vertices), std::move(normals), std::move(indices));
+    return mesh;
 }
 
 struct GateLooks {
@@ -61,10 +92,9 @@ struct GateLooks {
         engine::Mesh::Cylinder(kBeamThickness * 0.5f, kPostHeight, 12);
     // One segment of the half circle, long enough to close the gaps between neighbours.
     std::shared_ptr<engine::Mesh> segment = engine::Mesh::Box(
-        {kBeamThickness, kOpeningHalfWidth* glm::pi<float>() / kArchSegments * 1.08f,
+        {kBeamThickness, kOpeningHalfWidth* glm::pi<float>() / kArchSegments * 1.15f,
          kBeamThickness});
-    std::shared_ptr<engine::Mesh> panel =
-        engine::Mesh::Box({kOpeningHalfWidth * 2.0f, kPostHeight + kOpeningHalfWidth, 0.02f});
+    std::shared_ptr<engine::Mesh> opening = OpeningMesh();
 };
 
 const GateLooks& Looks() {
@@ -113,20 +143,19 @@ GameObject* BuildMultiGate(engine::Transform* parent) {
         AddPart(*root, "Arch", looks.segment, i % 2 == 0 ? looks.gold : looks.red, position,
                 glm::degrees(angle));
     }
-    GameObject* curtain = AddPart(*root, "Curtain", looks.panel, looks.curtain,
-                                  {0.0f, (kPostHeight + kOpeningHalfWidth) * 0.5f, 0.0f});
+    GameObject* curtain = AddPart(*root, "Curtain", looks.opening, looks.curtain, Vector3(0.0f));
     curtain->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
 
+    // The sign hangs under the arch's top, above the skaters' heads.
     GameObject* sign = GameObject::Create("Sign", &root->GetTransform());
-    sign->GetTransform().SetLocalPosition(
-        {0.0f, kPostHeight + kOpeningHalfWidth + kBeamThickness, 0.0f});
+    sign->GetTransform().SetLocalPosition({0.0f, kPostHeight + kOpeningHalfWidth * 0.42f, 0.0f});
     auto* text = sign->AddComponent<engine::TextMesh>();
     text->SetText("\u00d72");
     text->SetCharacterSize(kSignSize);
     text->SetBold(true);
     text->SetColor(kSignColor);
     text->SetOutlineColor(kSignOutline);
-    text->SetAnchor(engine::TextMesh::Anchor::LowerCenter);
+    text->SetAnchor(engine::TextMesh::Anchor::MiddleCenter);
 
     // The opening, from the ice to the arch's shoulders: skaters pass through it.
     auto* trigger = root->AddComponent<engine::BoxCollider>();
