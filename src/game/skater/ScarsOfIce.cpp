@@ -47,6 +47,9 @@ void ScarsOfIce::ShowPoints() {
 }
 
 void ScarsOfIce::EndScars() {
+    if (m_isEnding) {
+        return; // already on its way out
+    }
     m_isEnding = true;
     StartRoutine(CoEndScars());
 }
