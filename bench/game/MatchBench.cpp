@@ -1,6 +1,8 @@
 // A whole headless match with eight skaters, played by the player bot: how many times faster
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
-// a frame of play makes, apart for frames that pay score (they make pop-ups). Then, on the
+// a frame of play makes, apart for frames with events: paying score (they make pop-ups), a blade
+// touching down or lifting off (a scar is made or starts to fade), the gates going up. Frames
+// without events still grow every blade's scar by a point. Then, on the
 // result screen, what sixteen stolen-score tokens in flight add to a frame. Last, in a match of
 // its own, what a frame costs in which the player's homing attack knocks a rival down (there
 // the rivals stand still where they are put).
@@ -19,9 +21,11 @@
 #include "game/match/GameMaster.h"
 #include "game/rivals/ControlRival.h"
 #include "game/skater/CharaSkater.h"
+#include "game/skater/ScarsOfIce.h"
 #include "game/skater/StolenScore.h"
 #include "persistence/DataFolder.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +54,41 @@ float ScoreSum() {
     }
     return sum;
 }
+
+// The match's scars of ice as a frame leaves them: how many live, how many fading, and the
+// running number of the newest. Reading them allocates nothing.
+struct ScarCount {
+    int alive = 0;
+    int ending = 0;
+    int newest = -1;
+
+    static ScarCount Of(const GameMaster& master) {
+        ScarCount count;
+        for (const engine::Transform* child : master.GetTransform().Children()) {
+            const engine::GameObject& object = child->GetGameObject();
+            const auto* scars = object.GetComponent<Skater::ScarsOfIce>();
+            if (scars == nullptr || object.IsDestroyRequested()) {
+                continue;
+            }
+            ++count.alive;
+            count.ending += scars->IsEnding() ? 1 : 0;
+            const std::string& name = object.Name(); // "Scars of ice :0042"
+            const size_t digits = name.find(':') + 1;
+            int number = -1;
+            std::from_chars(name.data() + digits, name.data() + name.size(), number);
+            count.newest = std::max(count.newest, number);
+        }
+        return count;
+    }
+};
+
+// What happened in a frame of play, from the state before and after it.
+struct FrameEvents {
+    int scarsMade = 0; // in frames that pay no score
+    int scarsEnded = 0;
+    bool paidScore = false;
+    bool madeGates = false;
+};
 
 struct FrameCost {
     double seconds = 0.0;
@@ -296,12 +335,19 @@ int main() {
         long long worstFrame = 0;
         int framesWithAllocations = 0;
         int frames = 0;
-        long long quietAllocations = 0; // in frames that paid no score
-        int quietFrames = 0;
-        app::AllocationCounter::BeginFrame();
+        FrameCost quiet; // frames without events
+        FrameCost paying;
+        FrameCost making;  // frames that make scars (and pay no score)
+        FrameCost ending;  // frames that only end scars
+        int scarsMade = 0; // in frames that pay no score
+        int scarsEnded = 0;
+        long long gatesAllocations = 0;
+        ScarCount scars = ScarCount::Of(*GameMaster::Instance());
         const auto start = std::chrono::steady_clock::now();
         while (Playing() && frames < 60 * 45) {
             const float scoreBefore = ScoreSum();
+            const size_t gatesBefore = GameMaster::Instance()->GetMultiGateList().size();
+            app::AllocationCounter::BeginFrame();
             runner.Step();
             app::AllocationCounter::BeginFrame();
             const long long made = app::AllocationCounter::LastFrame();
@@ -309,14 +355,38 @@ int main() {
             worstFrame = std::max(worstFrame, made);
             framesWithAllocations += made > 0 ? 1 : 0;
             ++frames;
-            if (GameMaster::Instance() != nullptr && ScoreSum() == scoreBefore) {
-                quietAllocations += made;
-                ++quietFrames;
+            const GameMaster* master = GameMaster::Instance();
+            if (master == nullptr) {
+                continue;
             }
+            const ScarCount after = ScarCount::Of(*master);
+            FrameEvents events;
+            events.scarsMade = after.newest - scars.newest;
+            // Scars go only after fading, so those gone were ending before.
+            const int gone = scars.alive + events.scarsMade - after.alive;
+            events.scarsEnded = after.ending - scars.ending + gone;
+            events.paidScore = ScoreSum() != scoreBefore;
+            events.madeGates = master->GetMultiGateList().size() != gatesBefore;
+            scars = after;
+            scarsEnded += events.scarsEnded;
+            if (events.madeGates) {
+                gatesAllocations += made;
+                continue;
+            }
+            scarsMade += events.paidScore ? 0 : events.scarsMade;
+            FrameCost& cost = events.paidScore        ? paying
+                              : events.scarsMade > 0  ? making
+                              : events.scarsEnded > 0 ? ending
+                                                      : quiet;
+            cost.allocations += made;
+            ++cost.frames;
         }
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double played = frames / 60.0;
+        auto perFrame = [](const FrameCost& cost) {
+            return static_cast<double>(cost.allocations) / std::max(cost.frames, 1);
+        };
         std::printf("match play: %d frames (%.1f s of game) in %.3f s: %.0fx real time, %.1f us "
                     "per frame\n",
                     frames, played, wall, played / wall, wall / frames * 1e6);
@@ -324,10 +394,17 @@ int main() {
                     "frames allocate\n",
                     static_cast<double>(allocations) / frames, worstFrame, framesWithAllocations,
                     frames);
-        std::printf("allocations per frame that pays no score: %.3f (%d frames); the %d that "
-                    "pay make pop-ups\n",
-                    static_cast<double>(quietAllocations) / std::max(quietFrames, 1), quietFrames,
-                    frames - quietFrames);
+        std::printf("allocations per frame without events: %.3f (%d frames, every blade's scar "
+                    "growing)\n",
+                    perFrame(quiet), quiet.frames);
+        std::printf("  paying score (pop-ups): %.1f per frame (%d frames)\n", perFrame(paying),
+                    paying.frames);
+        std::printf("  making scars: %.1f per frame (%d frames, %.1f per scar, %d scars)\n",
+                    perFrame(making), making.frames,
+                    static_cast<double>(making.allocations) / std::max(scarsMade, 1), scarsMade);
+        std::printf("  only ending scars: %.1f per frame (%d frames, %d scars ended in all)\n",
+                    perFrame(ending), ending.frames, scarsEnded);
+        std::printf("  making the gates: %lld\n", gatesAllocations);
         if (GameMaster::Instance() != nullptr) {
             // The result screen waits for a touch: nobody touches, so the scene stays.
             runner.SetInputSource({});

@@ -14,6 +14,8 @@ struct CommonDefines {
     static constexpr int OBJ_LAYER_GROUND = 8;
     static constexpr int OBJ_LAYER_SKATER = 9;
     static constexpr int OBJ_LAYER_ABYSS = 10;
+    // Skate blades' trigger volumes: they meet the ground only.
+    static constexpr int OBJ_LAYER_BLADE = 11;
 };
 
 } // namespace ProjectName

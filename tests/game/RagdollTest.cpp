@@ -10,6 +10,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/scene/RagdollTemplate.h"
 #include "game/scene/SkaterTemplate.h"
+#include "game/skater/IceBlade.h"
 #include "game/skater/RagdollMaker.h"
 #include "persistence/CommonDefines.h"
 
@@ -203,15 +204,17 @@ TEST_F(RagdollTest, EveryNamesakeBoneGetsTheTemplatesParts) {
         EXPECT_TRUE(joint->IsBuilt());
     }
 
-    // Bones without a namesake part get nothing; the blades keep only their own trigger.
+    // Bones without a namesake part get nothing; the blades keep only their own trigger and
+    // blade.
     for (const char* name : {"ScorePoint", "Neck", "Chest", "Foot.L", "Foot.R"}) {
         const GameObject* bone = FindInChildren(*skater, name);
         EXPECT_TRUE(bone->Components().empty()) << name;
     }
     for (const char* name : {"Blade.L", "Blade.R"}) {
         const GameObject* blade = FindInChildren(*skater, name);
-        EXPECT_EQ(blade->Components().size(), 1u) << name;
+        EXPECT_EQ(blade->Components().size(), 2u) << name;
         EXPECT_EQ(CountOn<engine::SphereCollider>(*blade), 1) << name;
+        EXPECT_EQ(CountOn<Skater::IceBlade>(*blade), 1) << name;
     }
     EXPECT_EQ(BodiesIn(*skater).size(), 12u) << "the root's and eleven parts'";
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Color.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -22,6 +24,14 @@ public:
     void SetPosition(int index, const Vector3& position);
     Vector3 GetPosition(int index) const;
     void SetPositions(std::vector<Vector3> positions) { m_positions = std::move(positions); }
+    // Copies the points into the line's own storage, which keeps its capacity: within a
+    // capacity set by ReservePositions this never allocates.
+    void AssignPositions(std::span<const Vector3> positions) {
+        m_positions.assign(positions.begin(), positions.end());
+    }
+    void ReservePositions(int capacity) {
+        m_positions.reserve(static_cast<size_t>(std::max(capacity, 0)));
+    }
     const std::vector<Vector3>& Positions() const { return m_positions; }
 
     float StartWidth() const { return m_startWidth; }

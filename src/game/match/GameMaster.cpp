@@ -19,11 +19,13 @@
 #include "game/rivals/ControlRival.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/EarnedScore.h"
+#include "game/skater/ScarsOfIce.h"
 #include "game/skater/StolenScore.h"
 #include "persistence/GameSaveData.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Skater {
 namespace {
@@ -152,6 +154,9 @@ void GameMaster::MakeGates() {
         gate->GetTransform().SetPosition(rot * v);
         m_multiGateList.emplace_back(gate);
         rot = rot * step;
+    }
+    if (MatchEvents::IsListening()) {
+        MatchEvents::Emit("gates", {{"count", m_multiGateList.size()}});
     }
 }
 
@@ -358,6 +363,22 @@ StolenScore* GameMaster::CreateStolenScore(float score, engine::Transform* start
     }
     stolenScore->Setup(score, goalTr);
     return stolenScore;
+}
+
+ScarsOfIce* GameMaster::CreateScarsOfIce(const engine::Vector3& startPos) {
+    engine::GameObject* object = m_scarsOfIceTemplate.Instantiate(&GetTransform());
+    auto* scars = object != nullptr ? object->GetComponent<ScarsOfIce>() : nullptr;
+    if (scars == nullptr) {
+        engine::Destroy(object);
+        return nullptr; // this scene leaves no scars
+    }
+    object->GetTransform().SetPosition(startPos);
+    scars->SetPosition(startPos);
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", m_scarsId);
+    object->SetName(std::string("Scars of ice :") + number);
+    ++m_scarsId;
+    return scars;
 }
 
 } // namespace Skater

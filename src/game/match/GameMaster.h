@@ -66,6 +66,8 @@ public:
                                    engine::Transform* headTr) override;
     StolenScore* CreateStolenScore(float score, engine::Transform* startTr,
                                    engine::Transform* goalTr) override;
+    // A scar from the scar template under this object, named "Scars of ice :0000" on.
+    ScarsOfIce* CreateScarsOfIce(const engine::Vector3& startPos) override;
 
     PlayingMode GetPlayingMode() const { return m_playingMode; }
     GameOverReason GetGameOverReason() const { return m_gameOverReason; }

@@ -1,6 +1,7 @@
 #include "game/scene/GameScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/camera/GameCamera.h"
@@ -8,11 +9,13 @@
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RagdollTemplate.h"
 #include "game/scene/RinkBuilder.h"
+#include "game/scene/RinkObjectTemplates.h"
 #include "game/scene/ScoreTemplates.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/scene/Tuning.h"
 #include "game/skater/RagdollMaker.h"
 #include "game/skater/SkatingRink.h"
+#include "persistence/CommonDefines.h"
 
 namespace Skater {
 namespace {
@@ -67,6 +70,15 @@ void BuildLight() {
     light->SetShadowStrength(0.5f);
 }
 
+// Blades meet the ground only: the ice hears them, gates and skaters never do.
+void SetUpLayerCollisions() {
+    using ProjectName::CommonDefines;
+    for (int layer = 0; layer < engine::GameObject::kLayerCount; ++layer) {
+        engine::Physics::IgnoreLayerCollision(CommonDefines::OBJ_LAYER_BLADE, layer,
+                                              layer != CommonDefines::OBJ_LAYER_GROUND);
+    }
+}
+
 } // namespace
 
 void BuildGameScene() {
@@ -74,6 +86,7 @@ void BuildGameScene() {
     float rinkRadius = kDefaultRinkRadius;
     tuning.Read("rinkRadius", rinkRadius);
 
+    SetUpLayerCollisions();
     BuildLight();
     GameCamera* camera = BuildCamera(tuning.Section("camera"));
     GameObject* rink = BuildRink(rinkRadius);
@@ -89,6 +102,8 @@ void BuildGameScene() {
     master->m_objSkaterTemplate = MakeSkaterTemplate();
     master->m_earnedScoreTemplate = MakeEarnedScoreTemplate();
     master->m_stolenScoreTemplate = MakeStolenScoreTemplate();
+    master->m_scarsOfIceTemplate = MakeScarsOfIceTemplate();
+    master->m_multiGateTemplate = MakeMultiGateTemplate();
     master->m_playerScoreUI = hud.score;
     master->m_resultUI = hud.result;
     master->m_tutorialEightUI = hud.tutorialHint;

@@ -14,6 +14,7 @@
 #include "game/scene/SkaterSkeleton.h"
 #include "game/scene/Tuning.h"
 #include "game/skater/CharaSkater.h"
+#include "game/skater/IceBlade.h"
 #include "persistence/CommonDefines.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -144,14 +145,16 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
     }
 
     // Blades: small trigger spheres under the boots that just dip into the ice when the
-    // skater stands (a shallow overlap keeps the contact test cheap).
+    // skater stands (a shallow overlap keeps the contact test cheap). They have a layer of
+    // their own that meets only the ground, so gates and skaters count a skater by its body.
     for (GameObject* foot : {footL, footR}) {
         GameObject* blade =
             Bone(foot == footL ? "Blade.L" : "Blade.R", *foot, {0.0f, -0.02f, 0.04f});
-        blade->SetLayer(CommonDefines::OBJ_LAYER_SKATER);
+        blade->SetLayer(CommonDefines::OBJ_LAYER_BLADE);
         auto* trigger = blade->AddComponent<engine::SphereCollider>();
         trigger->SetRadius(kBladeRadius);
         trigger->SetTrigger(true);
+        blade->AddComponent<IceBlade>();
     }
 
     auto* rigidbody = root->AddComponent<engine::Rigidbody>();

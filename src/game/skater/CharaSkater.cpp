@@ -386,7 +386,7 @@ void CharaSkater::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Layer() != CommonDefines::OBJ_LAYER_ABYSS) {
         return;
     }
-    // The body's capsule and both blades enter one after the other: the fall is one event.
+    // A knocked-down skater's rag-doll parts enter one after the other: the fall is one event.
     if (!m_fellIntoAbyss) {
         m_fellIntoAbyss = true;
         if (MatchEvents::IsListening()) {

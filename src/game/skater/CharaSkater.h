@@ -41,6 +41,8 @@ public:
 
     // The match the skater plays in (the rink's size, where a fall is reported).
     void SetArena(SkatingArena* arena);
+    // That match, or null (before SetArena, or once it is gone); the blades make scars there.
+    SkatingArena* GetArena() { return m_arena.Get(); }
     // The controller whose input record the skater reads, pushing along `axisTr`'s right and
     // its flattened forward (world x and z without one).
     void SetController(const ControlCharaBase* controller, engine::Transform* axisTr);

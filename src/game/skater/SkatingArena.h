@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
 #include "game/skater/EarnedScore.h"
 
@@ -14,17 +15,20 @@ class Transform;
 namespace Skater {
 
 class CharaSkater;
+class ScarsOfIce;
 class StolenScore;
 
 // What the skaters and the rink ask of the match they are part of: the rink's size, where
-// a fall into the abyss is reported, whether score still counts, the score pop-ups and tokens,
-// and the player's score display. The match controller is one; this header keeps the
-// skater's folder from including the match's.
+// a fall into the abyss is reported, the blades' scars of ice, whether score still counts,
+// the score pop-ups and tokens, and the player's score display. The match controller is one; this
+// header keeps the skater's folder from including the match's.
 class SkatingArena : public engine::Component {
 public:
     virtual float SkatingRinkRadius() const = 0;
     virtual void SetSkatingRinkRadius(float radius) = 0;
     virtual void FallIntoTheAbyss(engine::GameObject* skater) = 0;
+    // A scar of ice starting at `startPos`, which a blade then draws on.
+    virtual ScarsOfIce* CreateScarsOfIce(const engine::Vector3& startPos) = 0;
 
     // Score
     // False once the match has ended: from then on no score changes.
