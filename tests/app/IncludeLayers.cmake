@@ -9,11 +9,12 @@ set(rules
     "services|game/,scenes/,app/"
     "game|scenes/,app/"
     "scenes|app/"
-    # Inside the game: events < skater < rivals, camera < match < scene.
-    "game/events|game/skater/,game/rivals/,game/camera/,game/match/,game/scene/"
-    "game/skater|game/rivals/,game/camera/,game/match/,game/scene/"
-    "game/rivals|game/camera/,game/match/,game/scene/"
-    "game/camera|game/rivals/,game/match/,game/scene/"
+    # Inside the game: events < skater < rivals, camera, show < match < scene.
+    "game/events|game/skater/,game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
+    "game/skater|game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
+    "game/rivals|game/camera/,game/show/,game/match/,game/scene/"
+    "game/camera|game/rivals/,game/show/,game/match/,game/scene/"
+    "game/show|game/rivals/,game/camera/,game/match/,game/scene/"
     "game/match|game/scene/")
 set(broken "")
 foreach(rule IN LISTS rules)

@@ -17,6 +17,9 @@
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
 #include "game/rivals/ControlRival.h"
+#include "game/show/ConfettiForPlayer.h"
+#include "game/show/Crown.h"
+#include "game/show/WinnerBouquet.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/EarnedScore.h"
 #include "game/skater/ScarsOfIce.h"
@@ -166,7 +169,12 @@ engine::Routine GameMaster::CoModeGameClear() {
     if (ControlPlayer* control = m_controlPlayer.Get()) {
         control->StartAutoSkating();
     }
-    // The winner's confetti and bouquets join here once the winner's show exists.
+    if (ConfettiForPlayer* confetti = m_confettiForPlayer.Get()) {
+        confetti->StartConfetti();
+    }
+    if (WinnerBouquet* bouquet = GetComponent<WinnerBouquet>()) {
+        bouquet->ThrowBouquet();
+    }
     co_await engine::WaitForSeconds{kResultHoldTime};
     co_await StartRoutine(CoWaitTouch(kWinTouchWait));
     SendGameFinished(true);
@@ -238,7 +246,12 @@ void GameMaster::SortRanking() {
     CharaSkater* top = m_allSkaterList.front().Get();
     if (m_lastTopSkater.Get() != top && top->Score() > 0.0f) {
         m_lastTopSkater = top;
-        // The leader's crown follows top->GetHeadTr() once the crown exists.
+        if (Crown* crown = m_crownObj.Get()) {
+            crown->SetFollowingHeadTr(top->GetHeadTr());
+            if (MatchEvents::IsListening()) {
+                MatchEvents::Emit("crown", {{"id", top->GetId()}});
+            }
+        }
     }
 }
 

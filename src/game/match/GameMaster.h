@@ -20,7 +20,9 @@ namespace Skater {
 
 class CharaSkater;
 class ClockUI;
+class ConfettiForPlayer;
 class ControlPlayer;
+class Crown;
 class GameCamera;
 class PlayerScoreUI;
 class ResultUI;
@@ -97,6 +99,9 @@ public:
     ResultUI* m_resultUI = nullptr;
     engine::GameObject* m_tutorialEightUI = nullptr;
     int m_multiGateCount = 4;
+    // The show's pieces are built with the scene; held weakly all the same.
+    engine::Ref<Crown> m_crownObj;
+    engine::Ref<ConfettiForPlayer> m_confettiForPlayer;
 
 private:
     engine::Routine CoModeSetup();

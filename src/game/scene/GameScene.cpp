@@ -11,8 +11,11 @@
 #include "game/scene/RinkBuilder.h"
 #include "game/scene/RinkObjectTemplates.h"
 #include "game/scene/ScoreTemplates.h"
+#include "game/scene/ShowBuilder.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/scene/Tuning.h"
+#include "game/show/ConfettiForPlayer.h"
+#include "game/show/Crown.h"
 #include "game/skater/RagdollMaker.h"
 #include "game/skater/SkatingRink.h"
 #include "persistence/CommonDefines.h"
@@ -110,6 +113,9 @@ void BuildGameScene() {
     tuning.Read("multiGateCount", master->m_multiGateCount);
     // Knocked-down skaters collapse through the match controller's rag-doll builder.
     masterObject->AddComponent<RagdollMaker>()->m_ragdollTemplate = MakeRagdollTemplate();
+    const Show show = BuildShow(*masterObject, camera->GetTransform());
+    master->m_crownObj = show.crown;
+    master->m_confettiForPlayer = show.confetti;
 }
 
 } // namespace Skater

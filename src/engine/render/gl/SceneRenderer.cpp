@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/SceneShaders.h"
@@ -324,6 +325,33 @@ void SceneRenderer::AddLines(RenderWorld& world, const Camera& camera, GeometryB
     }
 }
 
+void SceneRenderer::AddParticles(RenderWorld& world, const Camera& camera, GeometryBatch& batch) {
+    const Vector3 eye = camera.GetTransform().Position();
+    for (Renderer* renderer : world.Renderers().Items()) {
+        auto* system = dynamic_cast<ParticleSystem*>(renderer);
+        if (system == nullptr || !system->IsActiveAndEnabled()) {
+            continue;
+        }
+        const float aspect = system->GetSettings().aspect;
+        for (const ParticleSystem::Particle& p : system->Particles()) {
+            const Quaternion turn = AngleAxis(p.angle, p.spinAxis);
+            const Vector3 right = turn * Vector3(p.size * 0.5f, 0.0f, 0.0f);
+            const Vector3 up = turn * Vector3(0.0f, p.size * aspect * 0.5f, 0.0f);
+            // A piece seen edge-on darkens: the tumble reads as a flicker.
+            const Vector3 normal = turn * kVectorForward;
+            const Vector3 toEye = eye - p.position;
+            const float toEyeLength = glm::length(toEye);
+            const float facing =
+                toEyeLength > 1e-4f ? std::abs(glm::dot(normal, toEye)) / toEyeLength : 1.0f;
+            const float shade = 0.55f + 0.45f * facing;
+            const Color color(p.color.r * shade, p.color.g * shade, p.color.b * shade,
+                              p.color.a * system->Opacity(p));
+            batch.AddSolidQuad(p.position - right - up, p.position + right - up,
+                               p.position + right + up, p.position - right + up, color);
+        }
+    }
+}
+
 void SceneRenderer::AddTexts(RenderWorld& world, const Camera& camera, FontAtlas& font,
                              GeometryBatch& batch) {
     for (Renderer* renderer : world.Renderers().Items()) {
@@ -387,6 +415,7 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     AddLines(world, camera, batch);
+    AddParticles(world, camera, batch);
     batch.Flush(viewProj, font, stats, false);
     // Score text floats over everything so that it stays readable.
     glDisable(GL_DEPTH_TEST);

@@ -21,7 +21,7 @@ namespace engine::gl {
 
 // Draws the 3D scene of the render world through one camera: a shadow map from the main
 // light limited by the shadow distance, the camera's sky when it has one, lit and fogged
-// meshes instanced per mesh and material, then ribbons and camera-facing text.
+// meshes instanced per mesh and material, then ribbons, particles and camera-facing text.
 class SceneRenderer {
 public:
     static constexpr int kShadowMapSize = 2048;
@@ -56,6 +56,8 @@ private:
     // Uploads the models of a batch and points the mesh's instance attributes at them.
     void BindInstances(const GlMeshCache::Entry& entry, const std::vector<Matrix4>& models);
     void AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch);
+    // Every living particle as a two-sided quad in its colour.
+    void AddParticles(RenderWorld& world, const Camera& camera, GeometryBatch& batch);
     void AddTexts(RenderWorld& world, const Camera& camera, FontAtlas& font, GeometryBatch& batch);
 
     GlProgram m_litProgram;
