@@ -133,7 +133,7 @@ Crown* BuildCrown() {
                 Vector3(0.035f));
         AddPart(*crown, "Gem", ball, gems[static_cast<size_t>(i) % gems.size()],
                 radial * (kBandRadius + 0.012f) + Vector3(0.0f, kBandBase + 0.07f, 0.0f),
-                {0.055f, 0.055f, 0.04f});
+                Vector3(0.05f));
     }
     return crown->AddComponent<Crown>();
 }
