@@ -2,24 +2,30 @@
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
 // a frame of play makes, apart for frames with events: paying score (they make pop-ups), a blade
 // touching down or lifting off (a scar is made or starts to fade), the gates going up. Frames
-// without events still grow every blade's scar by a point. Then, on the
-// result screen, what sixteen stolen-score tokens in flight add to a frame. Last, in a match of
-// its own, what a frame costs in which the player's homing attack knocks a rival down (there
-// the rivals stand still where they are put).
+// without events still grow every blade's scar by a point. Then, on the result screen with the
+// winner's show stopped, what sixteen stolen-score tokens in flight add to a frame. Then, in a
+// match of its own, what a frame costs in which the player's homing attack knocks a rival down
+// (there the rivals stand still where they are put); last, in another won by the player, what
+// the winner's show costs a frame (confetti and bouquets allocate only in the frames that make
+// them).
 
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/match/ClockUI.h"
 #include "game/match/GameMaster.h"
 #include "game/rivals/ControlRival.h"
+#include "game/show/ConfettiForPlayer.h"
+#include "game/show/WinnerBouquet.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/ScarsOfIce.h"
 #include "game/skater/StolenScore.h"
@@ -108,6 +114,116 @@ void TimeFrames(app::HeadlessRunner& runner, int frames, FrameCost& cost) {
         cost.allocations += app::AllocationCounter::LastFrame();
         ++cost.frames;
     }
+}
+
+// Runs frames until the match controller has left play for its result.
+void UntilResult(app::HeadlessRunner& runner) {
+    for (int i = 0;
+         i < 10 && GameMaster::Instance()->GetPlayingMode() == GameMaster::PlayingMode::Game; ++i) {
+        runner.Step(); // the clock's end reaches the match controller within a frame or two
+    }
+}
+
+// Ends the winner's show and removes its objects: the token bench times a plain result screen.
+void StopWinnerShow(app::HeadlessRunner& runner) {
+    GameMaster* master = GameMaster::Instance();
+    if (Skater::ConfettiForPlayer* confetti = master->m_confettiForPlayer.Get()) {
+        confetti->GetGameObject().SetActive(false);
+    }
+    if (auto* thrower = master->GetComponent<Skater::WinnerBouquet>()) {
+        thrower->StopAllRoutines();
+    }
+    for (int i = 0; i < Skater::WinnerBouquet::MAX_BOUQUET; ++i) {
+        engine::Destroy(engine::GameObject::Find("Bouquet:" + std::to_string(i)));
+    }
+    runner.Step();
+}
+
+// A match of its own, won by the player 3 s into play (every rival reported down), then 8 s of
+// the winner's show: the cost of a frame, and the allocations of the frames that make a salvo or
+// throw a bouquet against those of the frames in between.
+int BenchWinnerShow() {
+    engine::Engine engine;
+    app::RegisterScenes(engine);
+    engine.Start("Game");
+    app::HeadlessRunner runner(engine, std::nullopt);
+    FILE* quiet = std::fopen("/dev/null", "w");
+    app::Autopilot autopilot(quiet);
+    bool steering = true;
+    runner.SetInputSource([&](engine::InputState& input) {
+        if (steering) {
+            autopilot.BeforeFrame(input);
+        }
+    });
+    runner.SetObserver([&] { autopilot.AfterFrame(); });
+    for (int frame = 0; frame < 60 * 10 && !Playing(); ++frame) {
+        runner.Step();
+    }
+    for (int frame = 0; frame < 60 * 3 && Playing(); ++frame) {
+        runner.Step();
+    }
+    runner.SetObserver({}); // the bot's report goes to `quiet`, closed now
+    std::fclose(quiet);
+    GameMaster* master = GameMaster::Instance();
+    if (master == nullptr || !master->IsPlaying()) {
+        std::fprintf(stderr, "the winner's show match did not play\n");
+        return 1;
+    }
+    steering = false; // nobody touches the result screen
+    for (int id = 1; id <= GameMaster::RIVAL_NUM; ++id) {
+        master->SkaterDead(id);
+    }
+    UntilResult(runner);
+    Skater::ConfettiForPlayer* confetti = master->m_confettiForPlayer.Get();
+    if (master->GetPlayingMode() != GameMaster::PlayingMode::GameClear || confetti == nullptr) {
+        std::fprintf(stderr, "the winner's show did not start\n");
+        return 1;
+    }
+
+    const auto& launchers = confetti->GetLauncherTrList();
+    const engine::Transform* newestSalvo = nullptr;
+    int bouquets = 0;
+    FrameCost making;
+    FrameCost between;
+    int mostParticles = 0;
+    for (int i = 0; i < 60 * 8; ++i) {
+        FrameCost frame;
+        TimeFrames(runner, 1, frame);
+        bool made = false;
+        while (engine::GameObject::Find("Bouquet:" + std::to_string(bouquets)) != nullptr) {
+            ++bouquets;
+            made = true;
+        }
+        const engine::Transform* first = launchers.empty() ? nullptr : launchers.front();
+        if (first != nullptr && first->ChildCount() > 0) {
+            const engine::Transform* newest = first->GetChild(first->ChildCount() - 1);
+            made = made || newest != newestSalvo;
+            newestSalvo = newest;
+        }
+        FrameCost& cost = made ? making : between;
+        cost.seconds += frame.seconds;
+        cost.allocations += frame.allocations;
+        ++cost.frames;
+        int particles = 0;
+        for (const engine::Transform* launcher : launchers) {
+            for (const engine::Transform* effect : launcher->Children()) {
+                if (const auto* system =
+                        effect->GetGameObject().GetComponent<engine::ParticleSystem>()) {
+                    particles += system->AliveCount();
+                }
+            }
+        }
+        mostParticles = std::max(mostParticles, particles);
+    }
+    const int frames = making.frames + between.frames;
+    std::printf("winner's show: %.1f us per frame over %d frames, %d confetti bits in the air at "
+                "most, %d bouquets thrown; the %d frames that make a salvo or a bouquet allocate "
+                "%.1f each, the %d others %.3f\n",
+                (making.seconds + between.seconds) / frames * 1e6, frames, mostParticles, bouquets,
+                making.frames, static_cast<double>(making.allocations) / std::max(making.frames, 1),
+                between.frames,
+                static_cast<double>(between.allocations) / std::max(between.frames, 1));
+    return 0;
 }
 
 // Sixteen tokens thrown at the player from the rivals' bodies, timed over their first half
@@ -409,6 +525,8 @@ int main() {
             // The result screen waits for a touch: nobody touches, so the scene stays.
             runner.SetInputSource({});
             runner.SetObserver({});
+            UntilResult(runner);
+            StopWinnerShow(runner);
             BenchTokens(runner);
         }
         if (played / wall < 300.0) {
@@ -418,6 +536,8 @@ int main() {
     }
     const int knockDowns = BenchKnockDowns();
     exitCode = exitCode != 0 ? exitCode : knockDowns;
+    const int show = BenchWinnerShow();
+    exitCode = exitCode != 0 ? exitCode : show;
     std::fclose(quiet);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);

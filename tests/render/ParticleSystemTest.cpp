@@ -72,4 +72,31 @@ TEST_F(ParticleSystemTest, GravityAndDragBringThemDownAndAllAreGoneByTheLongestL
     EXPECT_EQ(system->AliveCount(), 5);
 }
 
+TEST_F(ParticleSystemTest, InLocalSpaceTheyRideWithTheObjectButStillFallTheWorldsWay) {
+    ParticleSystem::Settings settings = Burst(20, 20);
+    settings.space = ParticleSystem::SimulationSpace::Local;
+    settings.speedMin = settings.speedMax = 0.0f; // dropped, not thrown
+    settings.drag = 0.0f;
+    ParticleSystem* world = Make(Burst(20, 20));
+    ParticleSystem* local = Make(settings); // turned to face up: its forward is the world's up
+    Frames(1);
+    auto worldPosition = [](const ParticleSystem& system, const ParticleSystem::Particle& p) {
+        return Vector3(system.SimulationToWorld() * Vector4(p.position, 1.0f));
+    };
+    const float y = worldPosition(*local, local->Particles()[0]).y;
+    EXPECT_LT(y, 1.0f); // fell from the object's height during the frame
+
+    local->GetTransform().SetPosition({5, 1, 0});
+    world->GetTransform().SetPosition({5, 1, 0});
+    EXPECT_NEAR(worldPosition(*local, local->Particles()[0]).x, 5.0f, 1e-4f);
+    EXPECT_NEAR(worldPosition(*world, world->Particles()[0]).x, 0.0f, 1.0f); // left behind
+    Frames(30);
+    for (const ParticleSystem::Particle& p : local->Particles()) {
+        const Vector3 at = worldPosition(*local, p);
+        EXPECT_NEAR(at.x, 5.0f, 1e-3f);
+        EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+        EXPECT_LT(at.y, y - 1.0f);
+    }
+}
+
 } // namespace

@@ -44,15 +44,27 @@ float ParticleSystem::Random01() {
     return static_cast<float>(m_randomState >> 8) * (1.0f / 16777215.0f);
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::SetSettings(Settings settings) {
+    m_settings = std::move(settings);
+    SizePool();
+}
+
+void ParticleSystem::SizePool() {
     const size_t capacity = static_cast<size_t>(std::max(m_settings.capacity, 0));
     if (m_particles.size() != capacity) {
         m_particles.resize(capacity);
+        m_particles.shrink_to_fit();
         m_aliveCount = std::min(m_aliveCount, capacity);
     }
+}
+
+void ParticleSystem::Emit(int count) {
+    SizePool();
+    const size_t capacity = m_particles.size();
     const Transform& transform = GetTransform();
-    const Vector3 origin = transform.Position();
-    const Quaternion rotation = transform.Rotation();
+    const bool local = m_settings.space == SimulationSpace::Local;
+    const Vector3 origin = local ? Vector3(0.0f) : transform.Position();
+    const Quaternion rotation = local ? IdentityRotation() : transform.Rotation();
     const float cosCone =
         std::cos(std::clamp(m_settings.coneAngle, 0.0f, 180.0f) * kDegreesToRadians);
     const std::vector<Color>& palette = m_settings.palette;
@@ -96,13 +108,22 @@ float ParticleSystem::Opacity(const Particle& particle) const {
     return std::clamp(left / m_settings.fadeOutTime, 0.0f, 1.0f);
 }
 
+Matrix4 ParticleSystem::SimulationToWorld() const {
+    return m_settings.space == SimulationSpace::Local ? GetTransform().LocalToWorldMatrix()
+                                                      : Matrix4(1.0f);
+}
+
 void ParticleSystem::Simulate(float deltaTime) {
     if (deltaTime <= 0.0f) {
         return;
     }
+    // Gravity pulls down the world's way whatever the object's turn.
+    const Vector3 gravity = m_settings.space == SimulationSpace::Local
+                                ? GetTransform().InverseTransformDirection(m_settings.gravity)
+                                : m_settings.gravity;
     // Drag as a damping factor that stays stable for any step.
     const float damping = 1.0f / (1.0f + std::max(m_settings.drag, 0.0f) * deltaTime);
-    const Vector3 gravityStep = m_settings.gravity * deltaTime;
+    const Vector3 gravityStep = gravity * deltaTime;
     size_t i = 0;
     while (i < m_aliveCount) {
         Particle& particle = m_particles[i];

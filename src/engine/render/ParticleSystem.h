@@ -13,13 +13,15 @@ namespace engine {
 
 // A light CPU particle effect: small flat quads (paper confetti, sparks) born in a burst at the
 // object's position into a cone about its forward axis, then falling under gravity against air
-// drag while they spin. Once born a particle lives in world space, so moving the object later
-// does not drag the ones in flight. The pool is sized at the first emission; emitting and
-// simulating never allocate after that, and a burst larger than the free room is clipped.
-// The renderer draws each particle as a two-sided quad in its own colour, fading out at the end
-// of its life.
+// drag while they spin. Particles live in world space (moving the object leaves the ones in
+// flight behind) or in the object's space (they ride along with it, as an effect that follows
+// the view should). The pool is sized with the settings; emitting and simulating never
+// allocate, and a burst larger than the free room is clipped. The renderer draws each particle
+// as a two-sided quad in its own colour, fading out at the end of its life.
 class ParticleSystem : public Renderer {
 public:
+    enum class SimulationSpace { World, Local };
+
     struct Particle {
         Vector3 position{0.0f};
         Vector3 velocity{0.0f};
@@ -51,19 +53,23 @@ public:
         float fadeOutTime = 0.5f;   // the last seconds of a life, in which it fades
         std::vector<Color> palette; // each particle takes one at random; white when empty
         uint32_t seed = 1;
+        SimulationSpace space = SimulationSpace::World;
     };
 
     const Settings& GetSettings() const { return m_settings; }
-    void SetSettings(Settings settings) { m_settings = std::move(settings); }
+    // Sizes the pool to the settings' capacity now, so that emitting never allocates.
+    void SetSettings(Settings settings);
 
     // Bears up to `count` particles now (fewer when the pool is full).
     void Emit(int count);
     void Clear() { m_aliveCount = 0; }
-    // The living particles, in no particular order.
+    // The living particles, in no particular order, in the simulation space.
     std::span<const Particle> Particles() const { return {m_particles.data(), m_aliveCount}; }
     int AliveCount() const { return static_cast<int>(m_aliveCount); }
     // 1 until the particle's last fadeOutTime seconds, then down to 0 at its death.
     float Opacity(const Particle& particle) const;
+    // From the simulation space to the world: the identity, or the object's own matrix.
+    Matrix4 SimulationToWorld() const;
     // Ages, moves and turns every particle by `deltaTime` seconds; the dead leave the pool.
     void Simulate(float deltaTime);
 
@@ -71,6 +77,7 @@ public:
     void Update() override;
 
 private:
+    void SizePool();
     float Random01();
     float RandomRange(float min, float max) { return min + (max - min) * Random01(); }
 

@@ -21,11 +21,14 @@ engine::ParticleSystem::Settings ConfettiSettings() {
     settings.lifetimeMin = 2.6f;
     settings.lifetimeMax = 3.8f; // all gone before the salvo's object goes at 4 s
     settings.fadeOutTime = 0.6f;
-    settings.sizeMin = 0.12f;
-    settings.sizeMax = 0.2f;
+    settings.sizeMin = 0.18f;
+    settings.sizeMax = 0.3f;
     settings.aspect = 0.55f;
     settings.spinMin = 240.0f;
     settings.spinMax = 900.0f;
+    // The launchers ride with the camera: so does their confetti, which stays around the winner
+    // however fast the winner skates.
+    settings.space = engine::ParticleSystem::SimulationSpace::Local;
     settings.palette = {
         Color::FromBytes(255, 64, 96),   Color::FromBytes(255, 206, 30),
         Color::FromBytes(60, 200, 110),  Color::FromBytes(40, 150, 255),

@@ -115,7 +115,7 @@ PlayerScoreUI* BuildScore(GameObject& canvas) {
 
 ResultUI* BuildResult(GameObject& canvas) {
     GameObject* backdrop = Stretched("Result", canvas);
-    AddImage(*backdrop, Color(0.02f, 0.03f, 0.12f, 0.55f));
+    AddImage(*backdrop, Color(0.02f, 0.03f, 0.12f, 0.3f));
     GameObject* win = Element("YouWin", *backdrop, {0.5f, 0.5f}, {0.0f, 80.0f}, {680.0f, 200.0f});
     AddText(*win, "YOU WIN!", 110, Color::FromBytes(255, 214, 64),
             engine::TextAnchor::MiddleCenter);

@@ -27,6 +27,10 @@ constexpr std::array<Vector3, 4> kLaunchers = {{
     {5.0f, 0.0f, 4.5f},
 }};
 
+constexpr Vector3 kLookAt{0.0f, 6.0f, 0.0f};
+// All the bouquets are in the air within the result screen's 15 s.
+constexpr float kBouquetTimeSpan = 0.45f;
+
 ConfettiForPlayer* BuildConfettiLaunchers(engine::Transform& camera) {
     GameObject* rig = GameObject::Create("ConfettiForPlayer");
     // The camera's aim projected down onto the ice.
@@ -40,7 +44,10 @@ ConfettiForPlayer* BuildConfettiLaunchers(engine::Transform& camera) {
         launcher->GetTransform().SetLocalPosition(kLaunchers[i]);
     }
     rig->GetTransform().SetParent(&camera, true);
-    return rig->AddComponent<ConfettiForPlayer>();
+    auto* confetti = rig->AddComponent<ConfettiForPlayer>();
+    // High over the winner: the cannons fire steeply and the bits rain down around them.
+    confetti->m_lookat = kLookAt;
+    return confetti;
 }
 
 void BuildVfxBank() {
@@ -58,7 +65,9 @@ Show BuildShow(GameObject& masterObject, engine::Transform& camera) {
     BuildVfxBank();
     show.confetti = BuildConfettiLaunchers(camera);
     SetUpBouquetCollisions();
-    masterObject.AddComponent<WinnerBouquet>()->m_bouquetTemplate = MakeBouquetTemplates();
+    auto* bouquet = masterObject.AddComponent<WinnerBouquet>();
+    bouquet->m_bouquetTemplate = MakeBouquetTemplates();
+    bouquet->m_timeSpan = kBouquetTimeSpan;
     return show;
 }
 

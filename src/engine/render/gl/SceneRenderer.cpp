@@ -333,21 +333,24 @@ void SceneRenderer::AddParticles(RenderWorld& world, const Camera& camera, Geome
             continue;
         }
         const float aspect = system->GetSettings().aspect;
+        const Matrix4 toWorld = system->SimulationToWorld();
+        const glm::mat3 turnToWorld(toWorld);
         for (const ParticleSystem::Particle& p : system->Particles()) {
-            const Quaternion turn = AngleAxis(p.angle, p.spinAxis);
+            const Vector3 position = Vector3(toWorld * Vector4(p.position, 1.0f));
+            const glm::mat3 turn = turnToWorld * glm::mat3_cast(AngleAxis(p.angle, p.spinAxis));
             const Vector3 right = turn * Vector3(p.size * 0.5f, 0.0f, 0.0f);
             const Vector3 up = turn * Vector3(0.0f, p.size * aspect * 0.5f, 0.0f);
             // A piece seen edge-on darkens: the tumble reads as a flicker.
-            const Vector3 normal = turn * kVectorForward;
-            const Vector3 toEye = eye - p.position;
+            const Vector3 normal = glm::normalize(turn * kVectorForward);
+            const Vector3 toEye = eye - position;
             const float toEyeLength = glm::length(toEye);
             const float facing =
                 toEyeLength > 1e-4f ? std::abs(glm::dot(normal, toEye)) / toEyeLength : 1.0f;
             const float shade = 0.55f + 0.45f * facing;
             const Color color(p.color.r * shade, p.color.g * shade, p.color.b * shade,
                               p.color.a * system->Opacity(p));
-            batch.AddSolidQuad(p.position - right - up, p.position + right - up,
-                               p.position + right + up, p.position - right + up, color);
+            batch.AddSolidQuad(position - right - up, position + right - up, position + right + up,
+                               position - right + up, color);
         }
     }
 }
