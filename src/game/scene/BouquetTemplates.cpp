@@ -24,6 +24,8 @@ using ProjectName::CommonDefines;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kMass = 0.2f;
+// Larger than life, so that a bouquet on the ice reads as one from the match camera.
+constexpr float kScale = 1.4f;
 constexpr int kStems = 5;
 constexpr float kStemLength = 0.5f;
 constexpr float kStemSpread = 16.0f; // degrees each stem leans out from the middle
@@ -102,6 +104,7 @@ GameObject* BuildBouquet(const BouquetColours& colours, const VariantMaterials& 
     const BouquetLooks& looks = Looks();
     GameObject* root = GameObject::Create("Bouquet", parent);
     root->SetLayer(CommonDefines::OBJ_LAYER_BOUQUET);
+    root->GetTransform().SetLocalScale(Vector3(kScale));
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->SetMass(kMass);
     body->SetDrag(0.2f);

@@ -28,8 +28,11 @@ constexpr std::array<Vector3, 4> kLaunchers = {{
 }};
 
 constexpr Vector3 kLookAt{0.0f, 6.0f, 0.0f};
-// All the bouquets are in the air within the result screen's 15 s.
+// All the bouquets are in the air within the result screen's 15 s, and they land all over the
+// ice, out to where a winner skating round the rink's edge passes.
 constexpr float kBouquetTimeSpan = 0.45f;
+constexpr float kBouquetMinRadius = 4.0f;
+constexpr float kBouquetMaxRadius = 22.0f;
 
 ConfettiForPlayer* BuildConfettiLaunchers(engine::Transform& camera) {
     GameObject* rig = GameObject::Create("ConfettiForPlayer");
@@ -68,6 +71,8 @@ Show BuildShow(GameObject& masterObject, engine::Transform& camera) {
     auto* bouquet = masterObject.AddComponent<WinnerBouquet>();
     bouquet->m_bouquetTemplate = MakeBouquetTemplates();
     bouquet->m_timeSpan = kBouquetTimeSpan;
+    bouquet->m_minRadius = kBouquetMinRadius;
+    bouquet->m_maxRadius = kBouquetMaxRadius;
     return show;
 }
 
