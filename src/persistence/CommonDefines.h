@@ -16,7 +16,7 @@ struct CommonDefines {
     static constexpr int OBJ_LAYER_ABYSS = 10;
     // Skate blades' trigger volumes: they meet the ground only.
     static constexpr int OBJ_LAYER_BLADE = 11;
-    static constexpr int OBJ_LAYER_BOUQUET = 12; // the winner\'s bouquets: ground and each other
+    static constexpr int OBJ_LAYER_BOUQUET = 12; // the winner's bouquets: ground and each other
 };
 
 } // namespace ProjectName
