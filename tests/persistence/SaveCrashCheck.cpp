@@ -15,6 +15,7 @@
 #include "persistence/LocalSaveData.h"
 #include "persistence/SaveFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     int insideSave = 0;
     int duringLoad = 0;
     int fromBackup = 0;
-    int onDisk = 0; // the save number the last check found
+    int onDisk = -1; // the save number the last check found; -1 while there is no save yet
     for (int kill = 0; kill < options.kills; ++kill) {
         shared->loaded = -1;
         shared->finished = -1;
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
 
         const int loaded = shared->loaded;
         // The saver may have died before its first save finished; then the save it loaded is
-        // the last one finished.
+        // the last one finished (none before the very first run has saved).
         const int finished = shared->finished >= 0 ? shared->finished.load() : onDisk;
         std::string why;
         std::optional<int> found = CompleteSave(savePath, why);
@@ -209,8 +210,11 @@ int main(int argc, char** argv) {
             why += "; " + backupWhy;
             fromBackup += found ? 1 : 0;
         }
-        const bool kept = found && *found >= finished && *found <= finished + 1;
-        const bool loadedTheLast = loaded < 0 || loaded == onDisk;
+        // Saves 0 (the first run's version entry) and 1 may or may not be there before any
+        // save has finished; after that the last finished save or the one after it must be.
+        const bool kept = finished < 0 ? !found || *found <= 1
+                                       : found && *found >= finished && *found <= finished + 1;
+        const bool loadedTheLast = loaded < 0 || loaded == std::max(onDisk, 0);
         if (!kept || !loadedTheLast) {
             ++lost;
             std::fprintf(stderr,
