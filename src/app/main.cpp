@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Lab.h"
+#include "persistence/LocalSaveData.h"
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
         return 2;
     case app::ParseResult::Run:
         break;
+    }
+    // A mistyped key setting stops the program before the save store reads or writes anything.
+    if (!Brimwick::LocalSaveData::CheckKeySetting(error)) {
+        std::fprintf(stderr, "skater: %s\n", error.c_str());
+        return 2;
     }
     if (options.labWorker) {
         return app::RunLabWorker(options);

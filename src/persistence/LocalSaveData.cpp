@@ -11,13 +11,29 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
 
 namespace Brimwick {
 namespace {
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The data version as part of a file name: letters, digits, "." and "-" ("/" and the rest
+// become "-"), "none" for a save without one.
+std::string VersionFileTag(std::string_view version) {
+    constexpr size_t kMaxLength = 32;
+    std::string tag;
+    for (const char c : version.substr(0, kMaxLength)) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                           (c >= 'A' && c <= 'Z') || c == '.' || c == '-';
+        tag.push_back(plain ? c : '-');
+    }
+    return tag.empty() ? std::string("none") : tag;
+}
+
+size_t EntryBytes(std::string_view key, std::string_view value) {
+    return key.size() + 1 + value.size() + 1; // key=value and a line feed
 }
 
 std::string FloatText(float value) {
@@ -39,7 +55,7 @@ LocalSaveData* LocalSaveData::Create() {
     return ms_instance;
 }
 
-std::string LocalSaveData::KeyFromSetting(const char* value, std::string& warning) {
+std::optional<std::string> LocalSaveData::KeyFromSetting(const char* value, std::string& error) {
     if (value == nullptr) {
         return std::string(DEFAULT_ENCRYPT_KEY);
     }
@@ -47,21 +63,23 @@ std::string LocalSaveData::KeyFromSetting(const char* value, std::string& warnin
     const bool printableAscii =
         std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
     if (key.size() != DEFAULT_ENCRYPT_KEY.size() || !printableAscii) {
-        warning = std::string(ENCRYPT_KEY_SETTING) +
-                  " is not 16 printable ASCII characters; using the built-in key";
-        return std::string(DEFAULT_ENCRYPT_KEY);
+        // The value is a secret: the message never shows it.
+        error = std::string(ENCRYPT_KEY_SETTING) +
+                " is set but is not 16 printable ASCII characters; set it to the key the save "
+                "was written with, or unset it for the built-in key";
+        return std::nullopt;
     }
     return std::string(key);
 }
 
+bool LocalSaveData::CheckKeySetting(std::string& error) {
+    return KeyFromSetting(std::getenv(ENCRYPT_KEY_SETTING), error).has_value();
+}
+
 const std::string& LocalSaveData::EncryptKey() {
     static const std::string key = [] {
-        std::string warning;
-        std::string resolved = KeyFromSetting(std::getenv(ENCRYPT_KEY_SETTING), warning);
-        if (!warning.empty()) {
-            engine::Log::Warning(warning);
-        }
-        return resolved;
+        std::string error;
+        return KeyFromSetting(std::getenv(ENCRYPT_KEY_SETTING), error).value_or(std::string());
     }();
     return key;
 }
@@ -71,6 +89,22 @@ std::string LocalSaveData::SavePath() {
 }
 
 void LocalSaveData::SetString(const std::string& key, std::string value) {
+    if (const std::optional<std::string> problem = EntryProblem(key, value)) {
+        engine::Log::Error("LocalSaveData.SetString : " + *problem +
+                           ", which a line of the save file cannot hold; the store keeps its "
+                           "old value");
+        return;
+    }
+    const auto old = m_dataBox.find(key);
+    const size_t oldBytes = old == m_dataBox.end() ? 0 : EntryBytes(old->first, old->second);
+    const size_t plainBytes = PlaintextBytes() - oldBytes + EntryBytes(key, value);
+    if (SaveFileSize(plainBytes) > MAX_SAVE_FILE_BYTES) {
+        engine::Log::Error(
+            "LocalSaveData.SetString : the value of \"" + key + "\" (" +
+            std::to_string(value.size()) + " bytes) would make the save file larger than " +
+            std::to_string(MAX_SAVE_FILE_BYTES) + " bytes; the store keeps its old value");
+        return;
+    }
     m_dataBox.insert_or_assign(key, std::move(value));
     m_update = true;
 }
@@ -96,6 +130,14 @@ int LocalSaveData::GetInt(std::string_view key, int defaultValue) const {
 float LocalSaveData::GetFloat(std::string_view key, float defaultValue) const {
     const auto found = m_dataBox.find(key);
     return found == m_dataBox.end() ? defaultValue : Utils::ParseFloat(found->second, defaultValue);
+}
+
+size_t LocalSaveData::PlaintextBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, value] : m_dataBox) {
+        bytes += EntryBytes(key, value);
+    }
+    return bytes;
 }
 
 bool LocalSaveData::HasKey(std::string_view key) const {
@@ -134,7 +176,7 @@ void LocalSaveData::Save() {
     std::string base64;
     std::string error;
     if (!EncryptAesBase64(plain, iv, base64, error) ||
-        !WriteFileAtomically(SavePath(), BuildSaveFile(iv, base64), error)) {
+        !m_files.Write(BuildSaveFile(iv, base64), error)) {
         // Still marked changed: the next save event tries again.
         engine::Log::Error("LocalSaveData.Save : " + error);
         return;
@@ -143,11 +185,7 @@ void LocalSaveData::Save() {
 }
 
 void LocalSaveData::DeleteFile() {
-    std::error_code error;
-    std::filesystem::remove(SavePath(), error);
-    if (error) {
-        engine::Log::Error("LocalSaveData.DeleteFile : " + error.message());
-    }
+    SaveFileSet::Delete(SavePath());
 }
 
 void LocalSaveData::Awake() {
@@ -156,40 +194,44 @@ void LocalSaveData::Awake() {
 }
 
 void LocalSaveData::Load() {
-    const std::string path = SavePath();
-    engine::Log::Info("LocalSaveData.Load " + path);
-    std::error_code existsError;
-    if (!std::filesystem::exists(path, existsError)) {
-        Reset();
-        m_isFirstOpen = true;
+    engine::Log::Info("LocalSaveData.Load " + m_files.Path());
+    const std::string& key = EncryptKey();
+    if (key.empty()) {
+        // A run that skipped the start-up check: no file is read, none is written.
+        std::string error;
+        CheckKeySetting(error);
+        engine::Log::Error("LocalSaveData.Load : " + error + "; the save files are left alone");
         return;
     }
-    std::string error;
     engine::Log::Info("(1)");
     engine::Log::Info("(2)");
-    const std::optional<Bytes> file = ReadWholeFile(path, error);
+    SaveFileSet::Loaded loaded = m_files.Load(key);
     engine::Log::Info("(3)");
-    const std::optional<std::string> text =
-        file ? DecodeSaveFile(*file, EncryptKey(), error) : std::nullopt;
-    if (!text) {
-        // The entries from before the load stay; the next save replaces the damaged file.
-        engine::Log::Error("LocalSaveData.Load : " + error);
+    if (loaded.source == SaveFileSet::Loaded::Source::Nothing) {
+        if (!loaded.found) {
+            Reset();
+            m_isFirstOpen = true;
+        }
+        // Otherwise the entries from before the load stay, and the next save moves the
+        // unreadable file aside before it writes.
         return;
     }
-    engine::Log::Info("[Decrypt]:\n" + *text);
+    engine::Log::Info("[Decrypt]:\n" + loaded.text);
     engine::Log::Info("Load------------------");
 
     m_dataBox.clear();
-    ForEachSaveEntry(*text, [this](std::string_view key, std::string_view value) {
-        engine::Log::Info("Load [" + std::string(key) + "]" + std::string(value));
+    ForEachSaveEntry(loaded.text, [this](std::string_view entryKey, std::string_view value) {
+        engine::Log::Info("Load [" + std::string(entryKey) + "]" + std::string(value));
         // A repeated key (never written by this store) keeps its last value.
-        m_dataBox.insert_or_assign(std::string(key), std::string(value));
+        m_dataBox.insert_or_assign(std::string(entryKey), std::string(value));
     });
 
     const std::string version = GetString(DATA_VERSION_KEY, "");
     if (version != DATA_VERSION_VALUE) {
         engine::Log::Info("version error !! Reset(" + version + " : " +
                           std::string(DATA_VERSION_VALUE));
+        m_files.KeepLoadedCopy(".v" + VersionFileTag(version),
+                               "the save is of data version \"" + version + "\"");
         Reset();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "persistence/SaveCipher.h"
+#include "persistence/SaveFileSet.h"
 
 #include <map>
 #include <optional>
@@ -13,7 +14,8 @@ namespace Brimwick {
 
 // The application's key/value store, kept in memory and written whole as one encrypted file
 // "<data folder>/where.bytes" when the application loses focus, quits, or the store goes.
-// Values are text; numbers are stored as their decimal text.
+// Values are text; numbers are stored as their decimal text. SaveFileSet keeps the previous
+// save as a backup and moves unreadable files aside instead of overwriting them.
 class LocalSaveData : public engine::Component {
 public:
     static constexpr std::string_view SAVEDATA_FILE_NAME = "/where.bytes";
@@ -31,14 +33,20 @@ public:
     // Makes the object "LocalSaveData" with the store once (which loads the file at once).
     static LocalSaveData* Create();
 
-    // The cipher key: the setting when it holds 16 printable ASCII characters, else (with a
-    // warning that never shows the key) the default. Read once per run.
+    // The cipher key: the setting, or the built-in key when the setting is unset; read once per
+    // run. Empty when the setting is not a key: the store then neither reads nor writes a file.
     static const std::string& EncryptKey();
-    // The key that a setting's value gives; `warning` is set when the value is not usable.
-    static std::string KeyFromSetting(const char* value, std::string& warning);
+    // The key that a setting's value gives (unset: the built-in key); nothing, with a one-line
+    // reason that never shows the value, when it is not 16 printable ASCII characters.
+    static std::optional<std::string> KeyFromSetting(const char* value, std::string& error);
+    // Whether the environment's key setting is usable; the program checks it at start-up and
+    // stops on a bad one rather than read or replace a save with the wrong key.
+    static bool CheckKeySetting(std::string& error);
     static std::string SavePath();
 
     void Alive() const {}
+    // Refused, with an error line and the old value kept, for an entry the file cannot hold back:
+    // "=", a line break or a NUL in the key or the value, or a file past MAX_SAVE_FILE_BYTES.
     void SetString(const std::string& key, std::string value);
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
@@ -52,7 +60,7 @@ public:
     void Reset();
     // Writes the file when something changed since the last write.
     void Save();
-    // Removes the file; the entries in memory stay.
+    // Removes the file and its backup; the entries in memory stay.
     static void DeleteFile();
 
     bool IsFirstOpen() const { return m_isFirstOpen; }
@@ -81,12 +89,14 @@ public:
 
 private:
     void Load();
+    size_t PlaintextBytes() const;
 
     static LocalSaveData* ms_instance;
 
     std::map<std::string, std::string, std::less<>> m_dataBox;
     bool m_update = false;
     bool m_isFirstOpen = false;
+    SaveFileSet m_files{SavePath()};
 };
 
 } // namespace Brimwick

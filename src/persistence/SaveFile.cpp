@@ -1,12 +1,7 @@
 #include "persistence/SaveFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Brimwick {
 namespace {
@@ -43,10 +38,6 @@ bool ReadField(std::span<const uint8_t> file, size_t& offset, std::string& field
     field.assign(reinterpret_cast<const char*>(file.data() + offset), static_cast<size_t>(length));
     offset += static_cast<size_t>(length);
     return true;
-}
-
-std::string ErrnoText(std::string_view what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
 } // namespace
@@ -96,63 +87,38 @@ void ForEachSaveEntry(
     }
 }
 
-std::optional<Bytes> ReadWholeFile(const std::string& path, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = ErrnoText("cannot open", path);
-        return std::nullopt;
+std::optional<std::string> EntryProblem(std::string_view key, std::string_view value) {
+    const auto problemIn = [](std::string_view text) -> const char* {
+        for (const char c : text) {
+            switch (c) {
+            case '=':
+                return "an \"=\"";
+            case '\n':
+                return "a line feed";
+            case '\r':
+                return "a carriage return";
+            case '\0':
+                return "a NUL character";
+            default:
+                break;
+            }
+        }
+        return nullptr;
+    };
+    if (const char* problem = problemIn(key)) {
+        return std::string("the key holds ") + problem;
     }
-    Bytes bytes;
-    uint8_t buffer[4096];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + count);
+    if (const char* problem = problemIn(value)) {
+        return "the value of \"" + std::string(key) + "\" holds " + problem;
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = ErrnoText("cannot read", path);
-        return std::nullopt;
-    }
-    return bytes;
+    return std::nullopt;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                         std::string& error) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = ErrnoText("cannot create", temporary);
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = written > 0;
-        done += ok ? static_cast<size_t>(written) : 0;
-    }
-    if (!ok) {
-        error = ErrnoText("cannot write", temporary);
-    } else if (::fsync(fd) != 0) {
-        error = ErrnoText("cannot flush", temporary);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = ErrnoText("cannot close", temporary);
-        ok = false;
-    }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = ErrnoText("cannot replace", path);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-    }
-    return ok;
+size_t SaveFileSize(size_t plainBytes) {
+    constexpr size_t kBlock = 16;
+    const size_t cipherBytes = (plainBytes / kBlock + 1) * kBlock; // PKCS#7 always pads
+    const size_t base64Bytes = (cipherBytes + 2) / 3 * 4;
+    return 4 + kBlock + 4 + base64Bytes;
 }
 
 } // namespace Brimwick

@@ -2,6 +2,7 @@
 
 #include "persistence/SaveCipher.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -32,11 +33,14 @@ void ForEachSaveEntry(
     std::string_view text,
     const std::function<void(std::string_view key, std::string_view value)>& entry);
 
-// The whole file, or nothing (and why in `error`).
-std::optional<Bytes> ReadWholeFile(const std::string& path, std::string& error);
-// Writes `path` so that it never holds a torn file: the bytes go to a temporary file in the
-// same folder, which is flushed to disk and then renamed over `path`.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                         std::string& error);
+// Why `key` and `value` cannot be one line "key=value" of the plaintext, or nothing when they
+// can: the line format has no escapes, so neither may hold "=" or a line break (line feed or
+// carriage return), and a NUL could be stripped as padding when the file is decoded.
+std::optional<std::string> EntryProblem(std::string_view key, std::string_view value);
+
+// The largest save file a load accepts; the store never writes a larger one.
+inline constexpr size_t MAX_SAVE_FILE_BYTES = 1 << 20;
+// The size of the save file of a plaintext of `plainBytes` bytes.
+size_t SaveFileSize(size_t plainBytes);
 
 } // namespace Brimwick

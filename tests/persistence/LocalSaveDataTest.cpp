@@ -81,7 +81,7 @@ TEST_F(LocalSaveDataTest, ReadsAFileMadeByTheOpenSslTool) {
     EXPECT_TRUE(store.HasPendingChanges());
 }
 
-TEST_F(LocalSaveDataTest, EntriesSurviveARestartAsTheTextFormatAllows) {
+TEST_F(LocalSaveDataTest, EntriesSurviveARestart) {
     const float floats[] = {0.1f, -2.5e-8f, 3.4e38f, 1.0f / 3.0f, 16777216.0f};
     {
         LocalSaveData& store = Restart();
@@ -92,8 +92,7 @@ TEST_F(LocalSaveDataTest, EntriesSurviveARestartAsTheTextFormatAllows) {
         store.SetString("", "empty key");
         store.SetString("EMPTY", "");
         store.SetString("NAME", "not a number");
-        store.SetString("EQ", "a=b");
-        store.SetString("NL", "first\nSECOND=line");
+        store.SetString("TEXT", "ice, \"rink\" & 7\t\xC3\xA9");
         EXPECT_EQ(store.GetString("INT", ""), "5");
     }
     LocalSaveData& store = Restart();
@@ -104,9 +103,7 @@ TEST_F(LocalSaveDataTest, EntriesSurviveARestartAsTheTextFormatAllows) {
     EXPECT_EQ(store.GetString("", "-"), "empty key");
     EXPECT_TRUE(store.HasKey("EMPTY"));
     EXPECT_EQ(store.GetInt("NAME", -3), -3);
-    EXPECT_FALSE(store.HasKey("EQ")); // "EQ=a=b" splits into three parts
-    EXPECT_EQ(store.GetString("NL", ""), "first");
-    EXPECT_EQ(store.GetString("SECOND", ""), "line");
+    EXPECT_EQ(store.GetString("TEXT", ""), "ice, \"rink\" & 7\t\xC3\xA9");
     EXPECT_EQ(store.GetInt("MISSING", 11), 11);
 }
 
@@ -196,21 +193,31 @@ TEST_F(LocalSaveDataTest, AFailedWriteKeepsTheOldFileAndStaysPending) {
 TEST_F(LocalSaveDataTest, TheKeyIsASettingAndNeverLogged) {
     const struct {
         const char* setting;
-        const char* key;
-        bool warns;
+        const char* key; // nullptr: refused
     } cases[] = {
-        {nullptr, "Tq7Lm2Wd9Zr4Kx8N", false},
-        {"0123456789ABCDEF", "0123456789ABCDEF", false},
-        {"short", "Tq7Lm2Wd9Zr4Kx8N", true},
-        {"0123456789ABCDEFG", "Tq7Lm2Wd9Zr4Kx8N", true},
-        {"0123456789ABCDE\xC3", "Tq7Lm2Wd9Zr4Kx8N", true},
+        {nullptr, "Tq7Lm2Wd9Zr4Kx8N"},
+        {"0123456789ABCDEF", "0123456789ABCDEF"},
+        {"0123456789 !~{}/", "0123456789 !~{}/"},
+        {"", nullptr},
+        {"short", nullptr},
+        {"0123456789ABCDEFG", nullptr},
+        {"0123456789ABCDE\xC3", nullptr},
+        {"0123456789ABCDE\t", nullptr},
     };
     for (const auto& c : cases) {
-        std::string warning;
-        EXPECT_EQ(LocalSaveData::KeyFromSetting(c.setting, warning), c.key);
-        EXPECT_EQ(!warning.empty(), c.warns);
-        if (c.setting != nullptr) {
-            EXPECT_EQ(warning.find(c.setting), std::string::npos) << "the setting is a secret";
+        SCOPED_TRACE(c.setting != nullptr ? c.setting : "unset");
+        std::string error;
+        const std::optional<std::string> key = LocalSaveData::KeyFromSetting(c.setting, error);
+        if (c.key == nullptr) {
+            EXPECT_FALSE(key) << "a bad setting never falls back to the built-in key";
+            EXPECT_NE(error.find("SKATER_SAVE_KEY"), std::string::npos);
+            EXPECT_EQ(error.find('\n'), std::string::npos);
+        } else {
+            EXPECT_EQ(key, c.key);
+            EXPECT_EQ(error, "");
+        }
+        if (c.setting != nullptr && *c.setting != '\0') {
+            EXPECT_EQ(error.find(c.setting), std::string::npos) << "the setting is a secret";
         }
     }
 

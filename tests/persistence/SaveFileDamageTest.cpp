@@ -3,6 +3,7 @@
 #include "persistence/SaveFile.h"
 
 #include <climits>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using Brimwick::LocalSaveData;
@@ -56,7 +57,7 @@ std::vector<Damage> DamagedFiles() {
 
 } // namespace
 
-TEST_F(SaveStoreTest, DamagedFilesLoadAsTheVersionEntryAndAreReplacedAtTheNextSave) {
+TEST_F(SaveStoreTest, DamagedFilesWithoutABackupLoadAsTheVersionEntryAndAreMovedAside) {
     // The undamaged file loads, so each case below fails for its damage alone.
     WriteSaveFile(SaveFileBytes(kIv, ValidPayload()));
     ASSERT_EQ(Restart().GetInt("STAGE", 0), 3);
@@ -64,6 +65,7 @@ TEST_F(SaveStoreTest, DamagedFilesLoadAsTheVersionEntryAndAreReplacedAtTheNextSa
     for (const Damage& damage : DamagedFiles()) {
         SCOPED_TRACE(damage.name);
         ShutDown();
+        std::filesystem::remove(SavePath() + ".bak");
         WriteSaveFile(damage.bytes);
         LogCapture log;
         LocalSaveData& store = *LocalSaveData::Create();
@@ -74,7 +76,19 @@ TEST_F(SaveStoreTest, DamagedFilesLoadAsTheVersionEntryAndAreReplacedAtTheNextSa
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_EQ(log.errors[0].rfind("LocalSaveData.Load : ", 0), 0u) << log.errors[0];
 
+        LogCapture saveLog;
         store.Save();
+        // "... kept the unreadable <file> as <copy>; rename it back ..."
+        std::string copy;
+        for (const std::string& line : saveLog.lines) {
+            if (const size_t as = line.find(" as ");
+                line.find("kept the unreadable") != line.npos) {
+                copy = line.substr(as + 4, line.find(';', as) - as - 4);
+            }
+        }
+        std::ifstream kept(copy, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damage.bytes) << copy;
+
         std::string error;
         const std::string repaired = ReadSaveFile();
         const auto bytes =
