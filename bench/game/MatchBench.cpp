@@ -51,6 +51,14 @@ bool Playing() {
 }
 
 // The scores of all skaters together: a change marks a frame that paid score.
+int RagdollCount() {
+    int count = 0;
+    for (const auto& skater : GameMaster::Instance()->GetAllSkaterList()) {
+        count += skater && skater->IsRagdoll() ? 1 : 0;
+    }
+    return count;
+}
+
 float ScoreSum() {
     float sum = 0.0f;
     for (const auto& skater : GameMaster::Instance()->GetAllSkaterList()) {
@@ -94,6 +102,7 @@ struct FrameEvents {
     int scarsEnded = 0;
     bool paidScore = false;
     bool madeGates = false;
+    bool fought = false; // a knock-down (a rag doll's parts) or new stolen-score tokens
 };
 
 struct FrameCost {
@@ -453,15 +462,18 @@ int main() {
         int frames = 0;
         FrameCost quiet; // frames without events
         FrameCost paying;
-        FrameCost making;  // frames that make scars (and pay no score)
-        FrameCost ending;  // frames that only end scars
-        int scarsMade = 0; // in frames that pay no score
+        FrameCost fighting; // knock-downs and new tokens (and no score paid)
+        FrameCost making;   // frames that make scars (and pay no score)
+        FrameCost ending;   // frames that only end scars
+        int scarsMade = 0;  // in frames that pay no score
         int scarsEnded = 0;
         long long gatesAllocations = 0;
         ScarCount scars = ScarCount::Of(*GameMaster::Instance());
         const auto start = std::chrono::steady_clock::now();
         while (Playing() && frames < 60 * 45) {
             const float scoreBefore = ScoreSum();
+            const int ragdollsBefore = RagdollCount();
+            const int scoreObjectsBefore = GameMaster::Instance()->ScoreObjectsMade();
             const size_t gatesBefore = GameMaster::Instance()->GetMultiGateList().size();
             app::AllocationCounter::BeginFrame();
             runner.Step();
@@ -483,6 +495,8 @@ int main() {
             events.scarsEnded = after.ending - scars.ending + gone;
             events.paidScore = ScoreSum() != scoreBefore;
             events.madeGates = master->GetMultiGateList().size() != gatesBefore;
+            events.fought = RagdollCount() != ragdollsBefore ||
+                            (!events.paidScore && master->ScoreObjectsMade() != scoreObjectsBefore);
             scars = after;
             scarsEnded += events.scarsEnded;
             if (events.madeGates) {
@@ -491,6 +505,7 @@ int main() {
             }
             scarsMade += events.paidScore ? 0 : events.scarsMade;
             FrameCost& cost = events.paidScore        ? paying
+                              : events.fought         ? fighting
                               : events.scarsMade > 0  ? making
                               : events.scarsEnded > 0 ? ending
                                                       : quiet;
@@ -515,6 +530,8 @@ int main() {
                     perFrame(quiet), quiet.frames);
         std::printf("  paying score (pop-ups): %.1f per frame (%d frames)\n", perFrame(paying),
                     paying.frames);
+        std::printf("  knock-downs and new tokens: %.1f per frame (%d frames)\n",
+                    perFrame(fighting), fighting.frames);
         std::printf("  making scars: %.1f per frame (%d frames, %.1f per scar, %d scars)\n",
                     perFrame(making), making.frames,
                     static_cast<double>(making.allocations) / std::max(scarsMade, 1), scarsMade);

@@ -78,6 +78,8 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& GetMultiGateList() const {
         return m_multiGateList;
     }
+    // Pop-ups and tokens made so far in this match (the running number of their names).
+    int ScoreObjectsMade() const { return m_earnedScoreId; }
     ClockUI* GetClockUI() const { return m_clockUI; }
 
     void Start() override;
