@@ -9,6 +9,9 @@
 namespace app {
 namespace {
 
+// A headless run counts its frames (60 a second) in an int64_t; longer runs cannot be counted.
+constexpr double kMaxRunSeconds = 1e17;
+
 bool ToDouble(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
@@ -136,6 +139,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 return ParseResult::Error;
             if (!ToDouble(text, seconds) || seconds < 0.0) {
                 return bad(text, "expected a number of seconds >= 0");
+            }
+            if (seconds > kMaxRunSeconds) {
+                return bad(text, "at most 1e17 seconds (the frame counter's limit)");
             }
             options.seconds = seconds;
         } else if (arg == "--frames") {

@@ -2,6 +2,7 @@
 
 #include "base_system/FadeManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/events/MatchEvents.h"
@@ -27,6 +28,12 @@ double Round(double v) {
     return std::round(v * 1e5) / 1e5;
 }
 
+// One line of JSON; a string that is not UTF-8 is written with replacement characters rather
+// than stopping the run.
+std::string Dump(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 nlohmann::json RoundedVec(const engine::Vector3& v) {
     return nlohmann::json::array({Round(v.x), Round(v.y), Round(v.z)});
 }
@@ -34,8 +41,7 @@ nlohmann::json RoundedVec(const engine::Vector3& v) {
 } // namespace
 
 bool TraceWriter::Open(const std::string& path) {
-    m_file.reset(std::fopen(path.c_str(), "w"));
-    if (!m_file) {
+    if (!m_file.Open(path, "w")) {
         return false;
     }
     Skater::MatchEvents::SetListener([this](const nlohmann::json& event) {
@@ -48,20 +54,35 @@ bool TraceWriter::Open(const std::string& path) {
                 line[key] = value;
             }
         }
-        const std::string text = line.dump();
-        std::fprintf(m_file.get(), "%s\n", text.c_str());
+        WriteLine(Dump(line));
     });
     return true;
 }
 
 TraceWriter::~TraceWriter() {
-    if (m_file) {
+    if (m_file.IsOpen()) {
         Skater::MatchEvents::SetListener({});
+        if (!m_file.Close()) {
+            ReportWriteFailure();
+        }
     }
 }
 
+void TraceWriter::WriteLine(std::string line) {
+    line += '\n';
+    if (!m_file.Write(line)) {
+        ReportWriteFailure();
+    }
+}
+
+void TraceWriter::ReportWriteFailure() {
+    m_writeFailure.ReportOnce(m_file, [](const std::string& why) {
+        engine::Log::Warning("trace: " + why + "; the run goes on");
+    });
+}
+
 void TraceWriter::WriteFrame() {
-    if (!m_file) {
+    if (!m_file.IsOpen()) {
         return;
     }
     // Fields in the documented order (ordered_json keeps insertion order).
@@ -114,8 +135,7 @@ void TraceWriter::WriteFrame() {
         }
     }
     frame["skaters"] = std::move(skaters);
-    const std::string text = frame.dump();
-    std::fprintf(m_file.get(), "%s\n", text.c_str());
+    WriteLine(Dump(frame));
 }
 
 } // namespace app

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
+#include "engine/core/OutputFile.h"
+
 #include <string>
 
 namespace app {
 
 // Writes the run's trace: one JSON object per frame (after the frame's late calls) and one per
 // match event as it happens. Field names are a contract with the tools that read the trace.
+// A write that fails (a full disk) is reported once; the run goes on.
 class TraceWriter {
 public:
     // Opens `path` for writing; false when it cannot be opened.
@@ -17,7 +18,11 @@ public:
     void WriteFrame();
 
 private:
-    std::unique_ptr<FILE, int (*)(FILE*)> m_file{nullptr, &std::fclose};
+    void WriteLine(std::string line);
+    void ReportWriteFailure();
+
+    engine::OutputFile m_file;
+    engine::WriteFailureNotice m_writeFailure;
 };
 
 } // namespace app

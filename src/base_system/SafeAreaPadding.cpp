@@ -31,8 +31,18 @@ void SafeAreaPadding::ApplySafeArea() {
     const float height = static_cast<float>(engine::Screen::Height());
     m_rectTransform->anchoredPosition = {0.0f, 0.0f};
     m_rectTransform->sizeDelta = {0.0f, 0.0f};
-    m_rectTransform->anchorMin = {safe.x / width, safe.y / height};
-    m_rectTransform->anchorMax = {(safe.x + safe.width) / width, (safe.y + safe.height) / height};
+    if (!(width > 0.0f && height > 0.0f)) {
+        // No screen to measure against (a minimised window): cover the parent.
+        m_rectTransform->anchorMin = {0.0f, 0.0f};
+        m_rectTransform->anchorMax = {1.0f, 1.0f};
+        return;
+    }
+    const engine::Vector2 screen(width, height);
+    const engine::Vector2 low(safe.x, safe.y);
+    const engine::Vector2 high(safe.x + safe.width, safe.y + safe.height);
+    // A safe area reported partly off the screen is cut to it.
+    m_rectTransform->anchorMin = glm::clamp(low / screen, 0.0f, 1.0f);
+    m_rectTransform->anchorMax = glm::clamp(high / screen, 0.0f, 1.0f);
 }
 
 } // namespace BaseSystem

@@ -127,7 +127,13 @@ void SystemManager::Update() {
 void SystemManager::UpdateScreenSize() {
     ms_baseScreenHalfSize = ms_baseScreenSize * 0.5f;
     ms_baseAspect = RoundTwoDecimals(ms_baseScreenSize.x / ms_baseScreenSize.y);
-    ms_screenSize = CurrentScreenSize();
+    // A minimised window reports 0 x 0: the metrics keep the last size that had an area (the
+    // design size before any), so that no scale or aspect divides by zero.
+    if (const engine::Vector2 screen = CurrentScreenSize(); screen.x > 0.0f && screen.y > 0.0f) {
+        ms_screenSize = screen;
+    } else if (!(ms_screenSize.x > 0.0f && ms_screenSize.y > 0.0f)) {
+        ms_screenSize = ms_baseScreenSize;
+    }
     ms_screenHalfSize = ms_screenSize * 0.5f;
     ms_screenAspect = RoundTwoDecimals(ms_screenSize.x / ms_screenSize.y);
     ms_adjustScale = ms_screenSize / ms_baseScreenSize;
@@ -147,6 +153,9 @@ void SystemManager::UpdateScreenSize() {
 SystemManager::OverPermissionAspectResult SystemManager::CheckOverPermissionAspectRatio() const {
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
+    if (width <= 0.0f || height <= 0.0f) {
+        return OverPermissionAspectResult::None; // no screen to judge
+    }
     if (width / height > PERMISSION_H_DIV_V_ASPECT_RATIO) {
         return OverPermissionAspectResult::HdivV;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace BaseSystem {
@@ -37,25 +38,37 @@ bool Math::Random100(float rate) {
 }
 
 int Math::Repeat(int val, int min, int max) {
-    const int period = max - min + 1;
-    while (val < min) {
-        val += period;
+    if (min > max) {
+        std::swap(min, max);
     }
-    while (val > max) {
-        val -= period;
-    }
-    return val;
+    // In 64 bits, so that neither the period of the widest range nor the distance overflows.
+    const int64_t period = int64_t{max} - min + 1;
+    const int64_t offset = (int64_t{val} - min) % period;
+    return static_cast<int>(min + (offset < 0 ? offset + period : offset));
 }
 
 float Math::Repeat(float val, float min, float max) {
+    if (min > max) {
+        std::swap(min, max);
+    }
+    if (std::isnan(val) || std::isinf(val)) {
+        return min; // no place in the period is nearer than another
+    }
     const float period = max - min;
-    while (val < min) {
-        val += period;
+    if (val >= min && val <= max) {
+        return val;
     }
-    while (val > max) {
-        val -= period;
+    if (period == 0.0f || std::isinf(period)) {
+        return std::clamp(val, min, max);
     }
-    return val;
+    // The remainder is exact, so a value far out of range lands where stepping by whole
+    // periods would have put it: just above min from below, at or below max from above.
+    if (val < min) {
+        const float rest = std::fmod(min - val, period);
+        return rest == 0.0f ? min : std::max(min, max - rest);
+    }
+    const float rest = std::fmod(val - max, period);
+    return rest == 0.0f ? max : std::min(max, min + rest);
 }
 
 Vector2 Math::Repeat(Vector2 val, Vector2 min, Vector2 max) {

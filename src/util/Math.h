@@ -17,10 +17,12 @@ public:
     // general random generator.
     static bool Random100(float rate);
 
-    // Wraps `val` into [min, max] with the period max - min + 1. Needs min <= max.
+    // Wraps `val` into [min, max] with the period max - min + 1. An inverted range is read
+    // with its ends swapped.
     static int Repeat(int val, int min, int max);
-    // Wraps `val` into [min, max] with the period max - min; both ends stay as they are.
-    // Needs min < max.
+    // Wraps `val` into [min, max] with the period max - min; both ends stay as they are, and a
+    // value far out of range wraps as exactly as one just outside. An inverted range is read
+    // with its ends swapped; an empty one (min == max) gives min; infinity and NaN give min.
     static float Repeat(float val, float min, float max);
     // Per component, each side wraps at most once: a component more than one period out of
     // range only comes one period closer.

@@ -76,6 +76,9 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--headless", "--autopilot", "--matches", "5", "--data-dir", "/tmp/saves"},
         {"--headless", "--autopilot", "--matches", "5", "--seconds", "10"},
         {"--headless", "--autopilot", "--matches", "5", "--json", ""},
+        // Runs longer than the frame counter holds.
+        {"--seconds", "1e300"},
+        {"--frames", "9223372036854775808"},
     };
     for (const auto& args : bad) {
         Options options;

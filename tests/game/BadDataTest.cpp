@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "base_system/InitializeSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -62,35 +63,105 @@ private:
 
 } // namespace
 
-TEST(TuningTest, BrokenOrMistypedValuesKeepTheDefaults) {
+TEST(TuningTest, BrokenMistypedOrOutOfRangeValuesKeepTheDefaultsWithAWarning) {
     const AssetFolder assets;
-    engine::Log::SetMinimumLevel(engine::Log::Level::Error);
     assets.Write("Tuning/Broken.json", "{ \"speed\": 3, ");
+    assets.Write("Tuning/Overflow.json", R"({"gain": 2, "speed": 1e400})");
     assets.Write("Tuning/Mixed.json",
-                 R"({"speed": "fast", "count": 2.5, "gain": 4, "inner": {"speed": 7}})");
+                 R"({"speed": "fast", "count": 2.5, "gain": 4, "huge": 1e39, "low": -26,
+                     "many": 4294967297, "few": -1, "edge": 10, "inner": {"speed": 7, "far": 11}})");
     struct Case {
         const char* file;
         const char* key;
         float expected;
+        const char* warning; // the whole line; empty: none
     };
     const Case cases[] = {
-        {"Broken", "speed", 1.0f},
-        {"Missing", "speed", 1.0f},
-        {"Mixed", "speed", 1.0f},
-        {"Mixed", "gain", 4.0f},
+        {"Broken", "speed", 1.0f,
+         "Tuning/Broken.json: (document): not valid JSON at line 1, column 15; using the default "
+         "tuning"},
+        {"Overflow", "gain", 1.0f,
+         "Tuning/Overflow.json: speed: number overflow parsing '1e400'; using the default tuning"},
+        {"Missing", "speed", 1.0f, ""},
+        {"Mixed", "speed", 1.0f,
+         "Tuning/Mixed.json: speed: expected a number from 0 to 10; keeping the default 1"},
+        {"Mixed", "gain", 4.0f, ""},
+        {"Mixed", "edge", 10.0f, ""},
+        // Finite as a double, not as a float: narrowed it would be infinite.
+        {"Mixed", "huge", 1.0f,
+         "Tuning/Mixed.json: huge: 1e+39 is outside 0 to 10; keeping the default 1"},
+        {"Mixed", "low", 1.0f,
+         "Tuning/Mixed.json: low: -26 is outside 0 to 10; keeping the default 1"},
     };
     for (const Case& c : cases) {
+        LogCapture log;
         float value = 1.0f;
-        Skater::Tuning::Load(c.file).Read(c.key, value);
+        Skater::Tuning::Load(c.file).Read(c.key, value, {0.0f, 10.0f});
         EXPECT_FLOAT_EQ(value, c.expected) << c.file << " " << c.key;
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+        } else {
+            ASSERT_EQ(log.lines.size(), 1u) << c.file << " " << c.key;
+            EXPECT_EQ(log.lines[0], c.warning);
+        }
     }
-    int count = 9;
-    Skater::Tuning::Load("Mixed").Read("count", count);
-    EXPECT_EQ(count, 9) << "a fraction is not a whole number";
+
+    const Skater::Tuning mixed = Skater::Tuning::Load("Mixed");
+    LogCapture log;
+    int count = 3;
+    mixed.Read("count", count, {0, 8});
+    EXPECT_EQ(count, 3) << "a fraction is not a whole number";
+    mixed.Read("many", count, {0, 8});
+    EXPECT_EQ(count, 3) << "2^32 + 1 is not 1";
+    mixed.Read("few", count, {0, 8});
+    EXPECT_EQ(count, 3);
+    mixed.Read("edge", count, {0, 10});
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{
+                  "Tuning/Mixed.json: count: expected a whole number from 0 to 8; "
+                  "keeping the default 3",
+                  "Tuning/Mixed.json: many: 4294967297 is outside 0 to 8; keeping the "
+                  "default 3",
+                  "Tuning/Mixed.json: few: -1 is outside 0 to 8; keeping the default 3"}));
+
     float inner = 1.0f;
-    Skater::Tuning::Load("Mixed").Section("inner").Read("speed", inner);
+    mixed.Section("inner").Read("speed", inner, {0.0f, 10.0f});
     EXPECT_FLOAT_EQ(inner, 7.0f);
-    engine::Log::SetMinimumLevel(engine::Log::Level::Info);
+    mixed.Section("inner").Read("far", inner, {0.0f, 10.0f});
+    EXPECT_FLOAT_EQ(inner, 7.0f);
+    EXPECT_EQ(log.lines.back(),
+              "Tuning/Mixed.json: inner.far: 11 is outside 0 to 10; keeping the default 7");
+}
+
+// A rink of 1e39 m (infinite as a float) lost the ice; a negative one lost every match at once.
+TEST(TuningTest, AnOutOfRangeRinkRadiusPlaysOnTheDefaultRink) {
+    for (const char* radius : {"1e39", "-26", "0"}) {
+        SCOPED_TRACE(radius);
+        const AssetFolder assets;
+        const AssetFolder::Scoped data;
+        assets.Write("Tuning/Game.json", std::string(R"({"rinkRadius": )") + radius + "}");
+        LogCapture log;
+        engine::Log::SetMinimumLevel(engine::Log::Level::Error);
+        engine::Platform::Instance().SetScreenSize(720, 1280);
+        engine::Platform::Instance().GetInput().Clear();
+        engine::Engine engine;
+        engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
+        engine.RegisterScene("Game", &Skater::BuildGameScene);
+        engine.Start("Game");
+        for (int i = 0; i < 240; ++i) {
+            engine::Platform::Instance().GetInput().BeginFrame(1.0f / 60.0f);
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        engine::Log::SetMinimumLevel(engine::Log::Level::Info);
+        const auto* master = Skater::GameMaster::Instance();
+        ASSERT_NE(master, nullptr);
+        EXPECT_FLOAT_EQ(master->SkatingRinkRadius(), 26.0f);
+        EXPECT_TRUE(master->IsPlaying());
+        EXPECT_TRUE(log.Contains(std::string("Tuning/Game.json: rinkRadius: ")))
+            << "the warning names the file and the key";
+        EXPECT_TRUE(log.Contains("is outside 24 to 60; keeping the default 26"));
+    }
 }
 
 TEST(MissingAssetsTest, WithoutAnyAssetFileAMatchStillPlaysToItsResult) {

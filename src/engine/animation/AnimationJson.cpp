@@ -1,11 +1,14 @@
 #include "engine/animation/AnimationJson.h"
 
 #include "engine/animation/AnimationHash.h"
+#include "engine/core/JsonDocument.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -55,6 +58,21 @@ float ToNumber(const Json& value, const std::string& field) {
         Fail(field, "must be a finite number");
     }
     return static_cast<float>(number);
+}
+
+// Int parameters are held as floats, which are exact up to 2^24.
+float WholeNumber(const Json& value, const std::string& field) {
+    constexpr int64_t kLimit = int64_t{1} << 24;
+    if (!value.is_number_integer()) {
+        Fail(field, "must be a whole number");
+    }
+    const bool inRange = value.is_number_unsigned()
+                             ? value.get<uint64_t>() <= uint64_t{kLimit}
+                             : value.get<int64_t>() >= -kLimit && value.get<int64_t>() <= kLimit;
+    if (!inRange) {
+        Fail(field, "must lie between -16777216 and 16777216");
+    }
+    return static_cast<float>(value.get<int64_t>());
 }
 
 float Number(const Json& object, std::string_view key, const std::string& field) {
@@ -110,37 +128,24 @@ const Json& ArrayOr(const Json& object, std::string_view key, const std::string&
     return *found;
 }
 
-std::string DescribeParseError(const Json::parse_error& parseError, std::string_view text) {
-    const size_t at = std::min<size_t>(parseError.byte > 0 ? parseError.byte - 1 : 0, text.size());
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < at; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 template <class Build>
 auto Parse(std::string_view text, const std::string& file, std::string& error, Build build)
     -> decltype(build(std::declval<const Json&>())) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& parseError) {
-        error = file + ": (document): " + DescribeParseError(parseError, text);
-        return nullptr;
-    }
-    try {
-        return build(document);
-    } catch (const LoadError& fault) {
+    JsonFault fault;
+    const std::optional<Json> document = ParseJsonDocument(text, fault);
+    if (!document) {
         error = file + ": " + fault.field + ": " + fault.reason;
         return nullptr;
     }
+    try {
+        return build(*document);
+    } catch (const LoadError& loadError) {
+        error = file + ": " + loadError.field + ": " + loadError.reason;
+    } catch (const std::exception& libraryError) {
+        // The reads above check each value's kind first, so this is a last line of defence.
+        error = file + ": (document): " + JsonErrorReason(libraryError);
+    }
+    return nullptr;
 }
 
 // ----- clips -----------------------------------------------------------------------------------
@@ -299,10 +304,7 @@ float ParameterDefault(const Json& parameter, AnimatorParameterType type,
     case AnimatorParameterType::Float:
         return ToNumber(*found, defaultField);
     case AnimatorParameterType::Int:
-        if (!found->is_number_integer()) {
-            Fail(defaultField, "must be a whole number");
-        }
-        return static_cast<float>(found->get<int>());
+        return WholeNumber(*found, defaultField);
     case AnimatorParameterType::Bool:
     case AnimatorParameterType::Trigger:
         if (!found->is_boolean()) {
@@ -365,10 +367,7 @@ AnimatorCondition ReadCondition(const Json& condition, const AnimatorController&
         if (value == condition.end()) {
             Fail(valueField, "is missing");
         }
-        if (!value->is_number_integer()) {
-            Fail(valueField, "must be a whole number");
-        }
-        result.threshold = static_cast<float>(value->get<int>());
+        result.threshold = WholeNumber(*value, valueField);
         return result;
     case AnimatorParameterType::Float:
         if (op == ">") {

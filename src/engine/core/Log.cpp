@@ -1,13 +1,16 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/OutputFile.h"
+
 #include <cstdio>
-#include <memory>
+#include <string>
 
 namespace engine {
 namespace {
 
 struct LogSinks {
-    std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &std::fclose};
+    OutputFile file;
+    WriteFailureNotice fileFailure;
     Log::Level minimum = Log::Level::Info;
     Log::Listener listener = nullptr;
     void* listenerUser = nullptr;
@@ -40,22 +43,25 @@ void Log::Write(Level level, std::string_view message) {
     if (level < sinks.minimum) {
         return;
     }
-    const int len = static_cast<int>(message.size());
-    std::fprintf(stderr, "%s: %.*s\n", Prefix(level), len, message.data());
-    if (sinks.file) {
-        std::fprintf(sinks.file.get(), "%s: %.*s\n", Prefix(level), len, message.data());
-        std::fflush(sinks.file.get());
+    const std::string line = std::string(Prefix(level)) + ": " + std::string(message) + "\n";
+    std::fputs(line.c_str(), stderr);
+    if (sinks.file.IsOpen() && !(sinks.file.Write(line) && sinks.file.Flush())) {
+        // Said on stderr only: the file is what fails.
+        sinks.fileFailure.ReportOnce(sinks.file, [](const std::string& why) {
+            std::fprintf(stderr, "warning: log file: %s; logging goes on to stderr\n", why.c_str());
+        });
     }
 }
 
 bool Log::SetFile(const std::string& path) {
     LogSinks& sinks = Sinks();
-    sinks.file.reset();
+    sinks.file.Close();
+    sinks.file = OutputFile();
+    sinks.fileFailure = WriteFailureNotice();
     if (path.empty()) {
         return true;
     }
-    sinks.file.reset(std::fopen(path.c_str(), "a"));
-    return static_cast<bool>(sinks.file);
+    return sinks.file.Open(path, "a");
 }
 
 void Log::SetMinimumLevel(Level level) {

@@ -3,14 +3,19 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace engine {
 namespace {
 
 // Events at a time this close to a frame's time apply in that frame.
 constexpr double kTimeTolerance = 1e-6;
+
+// Positions, scroll amounts and accelerations beyond this size are typing mistakes; within it
+// every sum and square the input code forms stays finite in single precision.
+constexpr double kMaxMagnitude = 1e6;
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -69,6 +74,13 @@ public:
     bool Number(std::string_view word, const char* what, double& out) {
         return ParseDouble(word, out) ||
                Fail(std::string("bad ") + what + " \"" + std::string(word) + "\"");
+    }
+
+    // A number that the event's float fields hold with room to spare.
+    bool Value(std::string_view word, const char* what, double& out) {
+        return Number(word, what, out) &&
+               (std::abs(out) <= kMaxMagnitude || Fail(std::string(what) + " " + std::string(word) +
+                                                       " is out of range (-1e6 to 1e6)"));
     }
 
     bool Count(const std::vector<std::string_view>& words, size_t expected, const char* form) {
@@ -143,7 +155,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
                 return std::nullopt;
             }
             event.phase = *phase;
-            if (!p.Number(words[4], "x", x) || !p.Number(words[5], "y", y)) {
+            if (!p.Value(words[4], "x", x) || !p.Value(words[5], "y", y)) {
                 return std::nullopt;
             }
             bool& down = fingerDown[static_cast<size_t>(event.id)];
@@ -160,8 +172,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
         } else if (kind == "mouse") {
             if (words.size() >= 3 && words[2] == "move") {
                 event.kind = InputEvent::Kind::MouseMove;
-                if (!p.Count(words, 5, "TIME mouse move X Y") || !p.Number(words[3], "x", x) ||
-                    !p.Number(words[4], "y", y)) {
+                if (!p.Count(words, 5, "TIME mouse move X Y") || !p.Value(words[3], "x", x) ||
+                    !p.Value(words[4], "y", y)) {
                     return std::nullopt;
                 }
             } else {
@@ -179,7 +191,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
                     return std::nullopt;
                 }
                 event.down = words[3] == "down";
-                if (!p.Number(words[4], "x", x) || !p.Number(words[5], "y", y)) {
+                if (!p.Value(words[4], "x", x) || !p.Value(words[5], "y", y)) {
                     return std::nullopt;
                 }
                 bool& down = buttonDown[static_cast<size_t>(event.id)];
@@ -192,13 +204,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
             }
         } else if (kind == "scroll") {
             event.kind = InputEvent::Kind::Scroll;
-            if (!p.Count(words, 3, "TIME scroll AMOUNT") || !p.Number(words[2], "amount", x)) {
+            if (!p.Count(words, 3, "TIME scroll AMOUNT") || !p.Value(words[2], "amount", x)) {
                 return std::nullopt;
             }
         } else if (kind == "accel") {
             event.kind = InputEvent::Kind::Accel;
-            if (!p.Count(words, 5, "TIME accel X Y Z") || !p.Number(words[2], "x", x) ||
-                !p.Number(words[3], "y", y) || !p.Number(words[4], "z", z)) {
+            if (!p.Count(words, 5, "TIME accel X Y Z") || !p.Value(words[2], "x", x) ||
+                !p.Value(words[3], "y", y) || !p.Value(words[4], "z", z)) {
                 return std::nullopt;
             }
         } else {
@@ -212,14 +224,23 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    // A folder opens like a file on some systems and then reads as empty: a script of nothing.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a folder, not an input script";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot open the input script";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        error = path + ": cannot read the input script";
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
 }
 
 void InputScript::ApplyUntil(double time, InputState& input) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/OutputFile.h"
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,18 +27,28 @@ public:
 };
 
 // Desktop analytics: appends one JSON line per notification to a file (in the data folder).
+// A line that would take the file past `sizeCap` bytes first moves it to "<path>.1" (replacing
+// an older one), so the log never fills the disk. A failed write is reported once; the game
+// never stops for it.
 class JsonLinesAnalytics : public AnalyticsService {
 public:
-    explicit JsonLinesAnalytics(std::string path) : m_path(std::move(path)) {}
+    static constexpr uintmax_t kDefaultSizeCap = 1024 * 1024;
+
+    explicit JsonLinesAnalytics(std::string path, uintmax_t sizeCap = kDefaultSizeCap)
+        : m_path(std::move(path)), m_sizeCap(sizeCap) {}
     void GameStarted(const std::optional<std::string>& level) override;
     void GameFinished(bool completed, float score,
                       const std::optional<std::string>& level) override;
     const std::string& Path() const { return m_path; }
 
 private:
-    void Append(const std::string& line);
+    void Append(std::string line);
+    void RotateBefore(uintmax_t bytes);
+
     std::string m_path;
-    bool m_warned = false;
+    uintmax_t m_sizeCap;
+    engine::WriteFailureNotice m_writeFailure;
+    bool m_rotationWarned = false;
 };
 
 } // namespace Skater

@@ -50,7 +50,7 @@ GameCamera* BuildCamera(const Tuning& tuning) {
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetMainCamera(true);
     float fieldOfView = 50.0f;
-    tuning.Read("fieldOfView", fieldOfView);
+    tuning.Read("fieldOfView", fieldOfView, {20.0f, 100.0f});
     camera->SetFieldOfView(fieldOfView);
     camera->SetClipPlanes(0.3f, 300.0f);
     const engine::Atmosphere atmosphere = MatchAtmosphere();
@@ -87,7 +87,8 @@ void SetUpLayerCollisions() {
 void BuildGameScene() {
     const Tuning tuning = Tuning::Load("Game");
     float rinkRadius = kDefaultRinkRadius;
-    tuning.Read("rinkRadius", rinkRadius);
+    // The gates stand up to 22 m from the centre, so the ice reaches past them.
+    tuning.Read("rinkRadius", rinkRadius, {24.0f, 60.0f});
 
     SetUpLayerCollisions();
     BuildLight();
@@ -110,7 +111,7 @@ void BuildGameScene() {
     master->m_playerScoreUI = hud.score;
     master->m_resultUI = hud.result;
     master->m_tutorialEightUI = hud.tutorialHint;
-    tuning.Read("multiGateCount", master->m_multiGateCount);
+    tuning.Read("multiGateCount", master->m_multiGateCount, {0, 8});
     // Knocked-down skaters collapse through the match controller's rag-doll builder.
     masterObject->AddComponent<RagdollMaker>()->m_ragdollTemplate = MakeRagdollTemplate();
     const Show show = BuildShow(*masterObject, camera->GetTransform());

@@ -89,10 +89,10 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
     float drag = 0.35f;
     float capsuleRadius = 0.3f;
     float capsuleHeight = 1.75f;
-    bodyTuning.Read("mass", mass);
-    bodyTuning.Read("drag", drag);
-    bodyTuning.Read("capsuleRadius", capsuleRadius);
-    bodyTuning.Read("capsuleHeight", capsuleHeight);
+    bodyTuning.Read("mass", mass, {0.1f, 10.0f});
+    bodyTuning.Read("drag", drag, {0.0f, 10.0f});
+    bodyTuning.Read("capsuleRadius", capsuleRadius, {0.1f, 1.0f});
+    bodyTuning.Read("capsuleHeight", capsuleHeight, {0.5f, 3.0f});
 
     GameObject* root = GameObject::Create("Skater", parent);
     root->SetLayer(CommonDefines::OBJ_LAYER_SKATER);
@@ -180,15 +180,15 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
 
     auto* skater = root->AddComponent<CharaSkater>();
     const Tuning skaterTuning = tuning.Section("skater");
-    skaterTuning.Read("m_joystickForce", skater->m_joystickForce);
-    skaterTuning.Read("m_joystickPowerForce", skater->m_joystickPowerForce);
-    skaterTuning.Read("m_jumpForcePerSpeed", skater->m_jumpForcePerSpeed);
-    skaterTuning.Read("m_jumpUpMinSpeed", skater->m_jumpUpMinSpeed);
-    skaterTuning.Read("m_brakeAtJump", skater->m_brakeAtJump);
-    skaterTuning.Read("m_spinJumpBoundary", skater->m_spinJumpBoundary);
-    skaterTuning.Read("m_spinSpeedOne", skater->m_spinSpeedOne);
-    skaterTuning.Read("m_skatingMaxSpeed", skater->m_skatingMaxSpeed);
-    skaterTuning.Read("m_dancingMinSpeed", skater->m_dancingMinSpeed);
+    skaterTuning.Read("m_joystickForce", skater->m_joystickForce, {0.0f, 100.0f});
+    skaterTuning.Read("m_joystickPowerForce", skater->m_joystickPowerForce, {0.0f, 100.0f});
+    skaterTuning.Read("m_jumpForcePerSpeed", skater->m_jumpForcePerSpeed, {0.0f, 5.0f});
+    skaterTuning.Read("m_jumpUpMinSpeed", skater->m_jumpUpMinSpeed, {0.0f, 20.0f});
+    skaterTuning.Read("m_brakeAtJump", skater->m_brakeAtJump, {0.0f, 1.0f});
+    skaterTuning.Read("m_spinJumpBoundary", skater->m_spinJumpBoundary, {0.0f, 50.0f});
+    skaterTuning.Read("m_spinSpeedOne", skater->m_spinSpeedOne, {0.1f, 50.0f});
+    skaterTuning.Read("m_skatingMaxSpeed", skater->m_skatingMaxSpeed, {1.0f, 50.0f});
+    skaterTuning.Read("m_dancingMinSpeed", skater->m_dancingMinSpeed, {0.0f, 50.0f});
     skater->m_bodyRenderer = body;
     skater->m_charaMaterialTable = {looks.player, looks.rival};
     skater->m_bodyTr = &hips->GetTransform();

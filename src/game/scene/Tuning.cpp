@@ -1,11 +1,28 @@
 #include "game/scene/Tuning.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace Skater {
+namespace {
+
+// "12", "0.25": the shortest form that reads back as the same value.
+template <class T> std::string Format(T value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+template <class T> std::string Describe(TuningRange<T> range) {
+    return Format(range.min) + " to " + Format(range.max);
+}
+
+} // namespace
 
 Tuning Tuning::Load(const std::string& name) {
     const std::string path = "Tuning/" + name + ".json";
@@ -13,45 +30,75 @@ Tuning Tuning::Load(const std::string& name) {
     if (!text) {
         return Tuning({}, path); // no file: the class defaults stand
     }
-    nlohmann::json values = nlohmann::json::parse(*text, nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-        engine::Log::Warning(path + ": not a JSON object; using the default tuning");
+    engine::JsonFault fault;
+    std::optional<nlohmann::json> values = engine::ParseJsonDocument(*text, fault);
+    if (!values) {
+        engine::Log::Warning(path + ": " + fault.field + ": " + fault.reason +
+                             "; using the default tuning");
         return Tuning({}, path);
     }
-    return Tuning(std::move(values), path);
+    if (!values->is_object()) {
+        engine::Log::Warning(path + ": (document): not a JSON object; using the default tuning");
+        return Tuning({}, path);
+    }
+    return Tuning(std::move(*values), path);
 }
 
-void Tuning::Read(const char* key, float& target) const {
+void Tuning::Read(const char* key, float& target, TuningRange<float> range) const {
     const auto found = m_values.find(key);
     if (found == m_values.end()) {
         return;
     }
-    if (!found->is_number() || !std::isfinite(found->get<double>())) {
-        engine::Log::Warning(m_source + ": " + key + ": expected a number; keeping the default");
+    if (!found->is_number()) {
+        WarnKeepingDefault(key, Format(target), "expected a number from " + Describe(range));
         return;
     }
-    target = found->get<float>();
+    // Checked as a double, before narrowing: a float cannot hold every double.
+    const double value = found->get<double>();
+    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max() ||
+        value < range.min || value > range.max) {
+        WarnKeepingDefault(key, Format(target), found->dump() + " is outside " + Describe(range));
+        return;
+    }
+    target = static_cast<float>(value);
 }
 
-void Tuning::Read(const char* key, int& target) const {
+void Tuning::Read(const char* key, int& target, TuningRange<int> range) const {
     const auto found = m_values.find(key);
     if (found == m_values.end()) {
         return;
     }
     if (!found->is_number_integer()) {
-        engine::Log::Warning(m_source + ": " + key +
-                             ": expected a whole number; keeping the default");
+        WarnKeepingDefault(key, Format(target), "expected a whole number from " + Describe(range));
         return;
     }
-    target = found->get<int>();
+    const bool inRange =
+        found->is_number_unsigned()
+            ? range.max >= 0 && found->get<uint64_t>() <= static_cast<uint64_t>(range.max)
+            : found->get<int64_t>() >= range.min && found->get<int64_t>() <= range.max;
+    if (!inRange) {
+        WarnKeepingDefault(key, Format(target), found->dump() + " is outside " + Describe(range));
+        return;
+    }
+    target = static_cast<int>(found->get<int64_t>());
 }
 
 Tuning Tuning::Section(const char* key) const {
     const auto found = m_values.find(key);
     if (found == m_values.end() || !found->is_object()) {
-        return Tuning({}, m_source);
+        return Tuning({}, m_file, Where(key));
     }
-    return Tuning(*found, m_source + ": " + key);
+    return Tuning(*found, m_file, Where(key));
+}
+
+std::string Tuning::Where(const char* key) const {
+    return m_section.empty() ? std::string(key) : m_section + "." + key;
+}
+
+void Tuning::WarnKeepingDefault(const char* key, const std::string& defaultValue,
+                                const std::string& reason) const {
+    engine::Log::Warning(m_file + ": " + Where(key) + ": " + reason + "; keeping the default " +
+                         defaultValue);
 }
 
 } // namespace Skater
