@@ -156,7 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"length": 1, "events": [{"time": 1.5, "function": "F"}]})",
                    "events[0].time: must lie between 0 and the clip's length"},
         BrokenCase{R"({"length": 1, "events": [{"time": 0.5, "function": "F", "float": "x"}]})",
-                   "events[0].float: must be a number"}));
+                   "events[0].float: must be a number"},
+        // Numbers beyond a double are the library's own fault, named at their place.
+        BrokenCase{R"({"length": 1e400})", "length: number overflow parsing '1e400'"},
+        BrokenCase{R"({"length": 1, "tracks": [{"path": "A", "position": [[0, 1, -1e400, 0]]}]})",
+                   "tracks[0].position[0][2]: number overflow parsing '-1e400'"},
+        BrokenCase{R"([1e999])", "[0]: number overflow parsing '1e999'"}));
 
 class BrokenControllerTest : public AnimationLoadTest,
                              public ::testing::WithParamInterface<BrokenCase> {};
@@ -185,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "parameters[0].type: must be float, int, bool or trigger, not \"double\""},
         BrokenCase{R"({"parameters": [{"name": "n", "type": "int", "default": 1.5}]})",
                    "parameters[0].default: must be a whole number"},
+        BrokenCase{R"({"parameters": [{"name": "n", "type": "int", "default": 4294967297}]})",
+                   "parameters[0].default: must lie between -16777216 and 16777216"},
+        BrokenCase{R"({"parameters": [{"name": "f", "type": "float", "default": 1E+400}]})",
+                   "parameters[0].default: number overflow parsing '1E+400'"},
         BrokenCase{
             R"({"states": [{"name": "A", "clip": "Anim/Clip", "transitions": [{"to": "B", "exitTime": 1}]}]})",
             "states[0].transitions[0].to: names no state \"B\""},

@@ -1,11 +1,13 @@
 #include "base_system/RenderManager.h"
 
 #include "FrameworkFixture.h"
+#include "base_system/SystemManager.h"
 
 #include <cmath>
 #include <string>
 
 using BaseSystem::RenderManager;
+using BaseSystem::SystemManager;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -84,4 +86,30 @@ TEST_F(FrameworkTest, DesignRectOnALandscapeScreenLeavesUnequalBands) {
     EXPECT_NEAR(design.height, 1080.0f, 1e-2f);
     EXPECT_NEAR(design.x, 155.0f, 1.0f);
     EXPECT_NEAR(1920.0f - design.XMax(), 150.0f, 1.0f);
+}
+
+// A minimised window reports 0 x 0: the mapping and the metrics divided by it (infinite scale,
+// NaN aspect). They keep the design size at start-up and the last real size after it.
+TEST_F(FrameworkTest, AZeroSizedScreenKeepsEveryMappingFinite) {
+    StartEngine(0, 0);
+    Frame();
+    EXPECT_EQ(SystemManager::ScreenSize, Vector2(1184.0f, 792.0f));
+    EXPECT_FLOAT_EQ(RenderManager::renderingScale, 1.0f);
+    // The design's rounded aspect (1.49) leaves a band of about 2 units at the sides.
+    EXPECT_NEAR(RenderManager::offset.x, 1.96f, 0.01f);
+    EXPECT_EQ(RenderManager::offset.y, 0.0f);
+    const Vector3 app = RenderManager::ScreenToAppPosition({100.0f, 200.0f, 0.0f});
+    EXPECT_FLOAT_EQ(app.x, 100.0f - RenderManager::offset.x);
+    EXPECT_FLOAT_EQ(app.y, 200.0f);
+    EXPECT_EQ(SystemManager::instance->CheckOverPermissionAspectRatio(),
+              SystemManager::OverPermissionAspectResult::None);
+
+    engine::Platform::Instance().SetScreenSize(720, 1280);
+    Frame();
+    engine::Platform::Instance().SetScreenSize(0, 0);
+    Frame();
+    EXPECT_EQ(SystemManager::ScreenSize, Vector2(720.0f, 1280.0f));
+    EXPECT_TRUE(std::isfinite(SystemManager::ScreenAspect));
+    EXPECT_TRUE(std::isfinite(SystemManager::AdjustInvScale.x));
+    EXPECT_TRUE(std::isfinite(SystemManager::AdjustScaleInvValue));
 }

@@ -94,3 +94,24 @@ TEST_F(FrameworkTest, OverrideSpriteReappliesItsTextureLateEveryFrame) {
     EXPECT_EQ(renderer->MainTexture(), own);
     EXPECT_EQ(BaseSystem::OverrideSprite::idMainTex, engine::Shader::PropertyToID("_MainTex"));
 }
+
+TEST_F(FrameworkTest, SafeAreaOnAZeroSizedScreenCoversTheParent) {
+    StartEngine(0, 0);
+    engine::Platform::Instance().SetSafeArea({0.0f, 0.0f, 0.0f, 0.0f});
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* panel = engine::GameObject::Create("Panel", &canvas->GetTransform());
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    panel->AddComponent<BaseSystem::SafeAreaPadding>();
+    Frame();
+    EXPECT_EQ(rect->anchorMin, Vector2(0.0f)) << "was NaN";
+    EXPECT_EQ(rect->anchorMax, Vector2(1.0f));
+
+    // A safe area reported past the screen's edges is cut to the screen.
+    engine::Platform::Instance().SetScreenSize(1000, 2000);
+    engine::Platform::Instance().SetSafeArea({-50.0f, 100.0f, 1100.0f, 2000.0f});
+    engine::Platform::Instance().SetOrientation(DeviceOrientation::Portrait);
+    Frame();
+    EXPECT_EQ(rect->anchorMin, Vector2(0.0f, 0.05f));
+    EXPECT_EQ(rect->anchorMax, Vector2(1.0f));
+}

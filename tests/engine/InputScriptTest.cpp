@@ -1,5 +1,6 @@
 #include "engine/platform/InputScript.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using engine::InputScript;
@@ -69,6 +70,11 @@ TEST(InputScriptTest, BrokenLinesNameTheFileLineAndReason) {
         {"1 jump", "s:1: unknown event \"jump\""},
         {"1", "s:1: missing event kind"},
         {"1 scroll nan", "s:1: bad amount \"nan\""},
+        // Values a float cannot hold (the stick's direction turned NaN), or only just.
+        {"1 touch 0 began 1e39 300", "s:1: x 1e39 is out of range (-1e6 to 1e6)"},
+        {"1 mouse move 5 -3e38", "s:1: y -3e38 is out of range (-1e6 to 1e6)"},
+        {"1 scroll 1e300", "s:1: amount 1e300 is out of range"},
+        {"1 accel 0 0 2000001", "s:1: z 2000001 is out of range"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -78,4 +84,8 @@ TEST(InputScriptTest, BrokenLinesNameTheFileLineAndReason) {
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+    // A folder opens and reads as an empty script.
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(InputScript::Load(folder, error));
+    EXPECT_EQ(error, folder + ": is a folder, not an input script");
 }

@@ -2,7 +2,9 @@
 
 #include "engine/core/Random.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using BaseSystem::Math;
 using engine::Vector2;
@@ -24,6 +26,36 @@ TEST(MathRepeat, ScalarsWrapIntoTheRange) {
           FloatCase{-90.0f, 0.0f, 360.0f, 270.0f}, FloatCase{-25.0f, 0.0f, 10.0f, 5.0f},
           FloatCase{725.0f, 0.0f, 360.0f, 5.0f}}) {
         EXPECT_FLOAT_EQ(Math::Repeat(c.val, c.min, c.max), c.expected) << c.val;
+    }
+}
+
+// Each of these looped forever (infinities, an inverted range) or for seconds (huge values).
+TEST(MathRepeat, DegenerateInputsGiveSoundResults) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct FloatCase {
+        float val, min, max, expected;
+    };
+    for (const FloatCase& c :
+         {FloatCase{kInf, 0.0f, 360.0f, 0.0f}, FloatCase{-kInf, 0.0f, 360.0f, 0.0f},
+          FloatCase{std::nanf(""), 0.0f, 360.0f, 0.0f},
+          FloatCase{-90.0f, 360.0f, 0.0f, 270.0f}, // inverted
+          FloatCase{7.0f, 5.0f, 5.0f, 5.0f},       // empty
+          FloatCase{1e30f, 0.0f, 360.0f, std::fmod(1e30f, 360.0f)},
+          FloatCase{-1e30f, 0.0f, 360.0f, 360.0f - std::fmod(1e30f, 360.0f)},
+          FloatCase{5.0f, -3e38f, 3e38f, 5.0f}, FloatCase{-kInf, -3e38f, 3e38f, -3e38f}}) {
+        const float wrapped = Math::Repeat(c.val, c.min, c.max);
+        EXPECT_FLOAT_EQ(wrapped, c.expected) << c.val << " in " << c.min << ".." << c.max;
+    }
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct IntCase {
+        int val, min, max, expected;
+    };
+    for (const IntCase& c : {IntCase{kMax, 0, 9, 7}, IntCase{kMin, 0, 9, 2}, IntCase{23, 9, 0, 3},
+                             IntCase{-1, 9, 0, 9}, IntCase{5, kMin, kMax, 5},
+                             IntCase{kMin, kMin, kMax, kMin}, IntCase{kMax, -1, 0, -1}}) {
+        EXPECT_EQ(Math::Repeat(c.val, c.min, c.max), c.expected)
+            << c.val << " in " << c.min << ".." << c.max;
     }
 }
 

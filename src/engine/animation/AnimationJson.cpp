@@ -140,7 +140,9 @@ auto Parse(std::string_view text, const std::string& file, std::string& error, B
     try {
         return build(*document);
     } catch (const LoadError& loadError) {
-        error = file + ": " + loadError.field + ": " + loadError.reason;
+        // Names quoted from the file may hold line feeds.
+        error = file + ": " + EscapeControlCharacters(loadError.field) + ": " +
+                EscapeControlCharacters(loadError.reason);
     } catch (const std::exception& libraryError) {
         // The reads above check each value's kind first, so this is a last line of defence.
         error = file + ": (document): " + JsonErrorReason(libraryError);

@@ -40,7 +40,7 @@ public:
             if (step.array) {
                 field += "[" + std::to_string(step.index) + "]";
             } else if (!step.key.empty()) {
-                field += (field.empty() ? "" : ".") + step.key;
+                field += (field.empty() ? "" : ".") + EscapeControlCharacters(step.key);
             }
         }
         return field.empty() ? "(document)" : field;
@@ -94,14 +94,35 @@ std::optional<Json> ParseJsonDocument(std::string_view text, JsonFault& fault) {
     return std::nullopt;
 }
 
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 std::string JsonErrorReason(const std::exception& error) {
     const std::string_view message = error.what();
     if (message.starts_with("[json.exception.")) {
         if (const size_t end = message.find("] "); end != std::string_view::npos) {
-            return std::string(message.substr(end + 2));
+            return EscapeControlCharacters(message.substr(end + 2));
         }
     }
-    return std::string(message);
+    return EscapeControlCharacters(message);
 }
 
 } // namespace engine

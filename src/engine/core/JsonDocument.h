@@ -21,4 +21,8 @@ std::optional<nlohmann::json> ParseJsonDocument(std::string_view text, JsonFault
 // The library's message for `error` without its "[json.exception.*]" tag.
 std::string JsonErrorReason(const std::exception& error);
 
+// `text` with its control characters written as \n, \t or \xNN: a message that quotes a name
+// from a file stays on one line.
+std::string EscapeControlCharacters(std::string_view text);
+
 } // namespace engine
