@@ -69,7 +69,8 @@ TEST(TuningTest, BrokenMistypedOrOutOfRangeValuesKeepTheDefaultsWithAWarning) {
     assets.Write("Tuning/Overflow.json", R"({"gain": 2, "speed": 1e400})");
     assets.Write("Tuning/Mixed.json",
                  R"({"speed": "fast", "count": 2.5, "gain": 4, "huge": 1e39, "low": -26,
-                     "many": 4294967297, "few": -1, "edge": 10, "inner": {"speed": 7, "far": 11}})");
+                     "many": 4294967297, "few": -1, "none": 0, "huger": 18446744073709551615,
+                     "edge": 10, "inner": {"speed": 7, "far": 11}})");
     struct Case {
         const char* file;
         const char* key;
@@ -115,6 +116,10 @@ TEST(TuningTest, BrokenMistypedOrOutOfRangeValuesKeepTheDefaultsWithAWarning) {
     EXPECT_EQ(count, 3) << "2^32 + 1 is not 1";
     mixed.Read("few", count, {0, 8});
     EXPECT_EQ(count, 3);
+    mixed.Read("none", count, {1, 8});
+    EXPECT_EQ(count, 3);
+    mixed.Read("huger", count, {0, 8});
+    EXPECT_EQ(count, 3);
     mixed.Read("edge", count, {0, 10});
     EXPECT_EQ(count, 10);
     EXPECT_EQ(log.lines,
@@ -123,7 +128,10 @@ TEST(TuningTest, BrokenMistypedOrOutOfRangeValuesKeepTheDefaultsWithAWarning) {
                   "keeping the default 3",
                   "Tuning/Mixed.json: many: 4294967297 is outside 0 to 8; keeping the "
                   "default 3",
-                  "Tuning/Mixed.json: few: -1 is outside 0 to 8; keeping the default 3"}));
+                  "Tuning/Mixed.json: few: -1 is outside 0 to 8; keeping the default 3",
+                  "Tuning/Mixed.json: none: 0 is outside 1 to 8; keeping the default 3",
+                  "Tuning/Mixed.json: huger: 18446744073709551615 is outside 0 to 8; keeping "
+                  "the default 3"}));
 
     float inner = 1.0f;
     mixed.Section("inner").Read("speed", inner, {0.0f, 10.0f});

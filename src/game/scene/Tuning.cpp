@@ -72,15 +72,16 @@ void Tuning::Read(const char* key, int& target, TuningRange<int> range) const {
         WarnKeepingDefault(key, Format(target), "expected a whole number from " + Describe(range));
         return;
     }
-    const bool inRange =
-        found->is_number_unsigned()
-            ? range.max >= 0 && found->get<uint64_t>() <= static_cast<uint64_t>(range.max)
-            : found->get<int64_t>() >= range.min && found->get<int64_t>() <= range.max;
-    if (!inRange) {
+    // A whole number beyond int64_t (read as unsigned) is outside every range.
+    const bool fits =
+        !found->is_number_unsigned() ||
+        found->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    const int64_t value = found->get<int64_t>();
+    if (!fits || value < range.min || value > range.max) {
         WarnKeepingDefault(key, Format(target), found->dump() + " is outside " + Describe(range));
         return;
     }
-    target = static_cast<int>(found->get<int64_t>());
+    target = static_cast<int>(value);
 }
 
 Tuning Tuning::Section(const char* key) const {
