@@ -399,6 +399,42 @@ TEST_F(RagdollTest, BlownAwayRagdollCollapsesOnTheIce) {
     EXPECT_EQ(skater->GetTransform().Position(), Vector3(0.0f)) << "the kinematic root stays";
 }
 
+// A doll blown across the ice comes to rest and falls asleep, whichever way the hit sends it:
+// one that kept trembling would stay in the physics step for the rest of the match.
+TEST_F(RagdollTest, BlownAwayRagdollFallsAsleepOnTheIce) {
+    constexpr int kSecondsToSleep = 14; // the flight and landing take some 3 s of them
+    for (const Vector3 side :
+         {Vector3(0.3f, 1.0f, 0.0f), Vector3(-0.3f, 1.0f, 0.0f), Vector3(0.0f, 1.0f, 0.3f)}) {
+        SCOPED_TRACE("hit from " + std::to_string(side.x) + ", " + std::to_string(side.z));
+        GameObject* skater = MakeSkater();
+        Frames(30);
+        KnockDown(*skater);
+        Blow(*skater, skater->GetTransform().Position() + side);
+        std::vector<Rigidbody*> parts;
+        for (Rigidbody* body : BodiesIn(*skater)) {
+            if (!body->IsKinematic()) {
+                parts.push_back(body);
+            }
+        }
+        ASSERT_EQ(parts.size(), 11u);
+        const auto asleep = [&] {
+            return std::all_of(parts.begin(), parts.end(),
+                               [](const Rigidbody* part) { return part->IsSleeping(); });
+        };
+        float highest = 0.0f;
+        int frame = 0;
+        for (; frame < kSecondsToSleep * 60 && !asleep(); ++frame) {
+            Frames(1);
+            highest = std::max(highest, parts.front()->GetTransform().Position().y);
+        }
+        EXPECT_TRUE(asleep()) << "still awake after " << kSecondsToSleep << " s";
+        EXPECT_GT(highest, 1.0f) << "it flew before it slept";
+        EXPECT_GT(frame, 4 * 60) << "it tumbled and landed first";
+        engine::Destroy(skater);
+        Frames(1);
+    }
+}
+
 // Knees and elbows bend one way only.
 TEST_F(RagdollTest, KneesAndElbowsBendOneWay) {
     GameObject* skater = MakeSkater({0.0f, 0.0f, 0.0f});

@@ -170,3 +170,29 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TunnelTest,
                                            TunnelCase{"Fast", 60.0f, false},
                                            TunnelCase{"Explosion", 0.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A body sleeps once its speed and spin stay below its thresholds for two seconds; a slow spin
+// keeps a body with the default thresholds awake, and bad thresholds are refused.
+TEST_F(PhysicsTest, SleepThresholdsDecideWhenASpinningBodySleeps) {
+    Rigidbody* byDefault = Ball("default", {0, 0, 0});
+    Rigidbody* lenient = Ball("lenient", {5, 0, 0});
+    for (Rigidbody* body : {byDefault, lenient}) {
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0.0f);
+    }
+    lenient->SetSleepThresholds(0.2f, 1.0f);
+    lenient->SetSleepThresholds(-1.0f, 1.0f);
+    lenient->SetSleepThresholds(0.2f, NAN);
+    EXPECT_EQ(lenient->LinearSleepThreshold(), 0.2f);
+    EXPECT_EQ(lenient->AngularSleepThreshold(), 1.0f);
+    Frames(1);
+    for (Rigidbody* body : {byDefault, lenient}) {
+        body->SetAngularVelocity({0.0f, 0.5f, 0.0f});
+    }
+    Frames(100); // under two seconds
+    EXPECT_FALSE(lenient->IsSleeping());
+    Frames(40);
+    EXPECT_TRUE(lenient->IsSleeping());
+    EXPECT_FALSE(byDefault->IsSleeping());
+    EXPECT_NEAR(glm::length(byDefault->AngularVelocity()), 0.5f, 1e-3f);
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -10,6 +11,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 namespace {
@@ -37,7 +39,7 @@ Rigidbody::Rigidbody() {
     btRigidBody::btRigidBodyConstructionInfo info(m_mass, nullptr, &m_emptyShape,
                                                   btVector3(1, 1, 1));
     m_body = std::make_unique<btRigidBody>(info);
-    m_body->setSleepingThresholds(0.1f, 0.1f);
+    m_body->setSleepingThresholds(m_linearSleepThreshold, m_angularSleepThreshold);
 }
 
 Rigidbody::~Rigidbody() {
@@ -300,6 +302,17 @@ void Rigidbody::Sleep() {
 
 void Rigidbody::WakeUp() {
     Wake();
+}
+
+void Rigidbody::SetSleepThresholds(float linear, float angular) {
+    if (!(linear >= 0.0f) || !(angular >= 0.0f)) {
+        Log::Warning("Rigidbody: sleep thresholds " + std::to_string(linear) + " m/s and " +
+                     std::to_string(angular) + " rad/s are out of range; they keep their values");
+        return;
+    }
+    m_linearSleepThreshold = linear;
+    m_angularSleepThreshold = angular;
+    m_body->setSleepingThresholds(linear, angular);
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -71,6 +71,14 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
+    // The body falls asleep once its speed stays below the linear threshold (metres per second)
+    // and its spin below the angular one (radians per second) for two seconds, together with
+    // every body it touches or is jointed to. 0.1 and 0.1 unless set; a negative or NaN value is
+    // refused with a warning and the thresholds keep their values.
+    float LinearSleepThreshold() const { return m_linearSleepThreshold; }
+    float AngularSleepThreshold() const { return m_angularSleepThreshold; }
+    void SetSleepThresholds(float linear, float angular);
+
     // On by default: fast bodies sweep their motion so they do not tunnel through thin colliders.
     bool ContinuousCollision() const { return m_continuousCollision; }
     void SetContinuousCollision(bool enabled);
@@ -104,6 +112,8 @@ private:
     bool m_useGravity = true;
     bool m_isKinematic = false;
     bool m_continuousCollision = true;
+    float m_linearSleepThreshold = 0.1f;
+    float m_angularSleepThreshold = 0.1f;
     RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
 
     btEmptyShape m_emptyShape; // the shape of a body without colliders

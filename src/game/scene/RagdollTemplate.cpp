@@ -20,12 +20,18 @@ using engine::Vector3;
 // seconds of landing, little enough that it still tumbles on its way.
 constexpr float kPartDrag = 0.4f;
 constexpr float kPartAngularDrag = 0.8f;
+// A doll at rest on the ice never goes quite still: its light limbs keep trembling where their
+// joint limits and the ice push against each other. Below these speeds (metres and radians per
+// second) that is all a part does, so the doll may sleep; while it tumbles it is far above them.
+constexpr float kPartSleepSpeed = 0.3f;
+constexpr float kPartSleepSpin = 1.0f;
 
 Rigidbody* AddBody(GameObject& bone, float mass) {
     auto* body = bone.AddComponent<Rigidbody>();
     body->SetMass(mass);
     body->SetDrag(kPartDrag);
     body->SetAngularDrag(kPartAngularDrag);
+    body->SetSleepThresholds(kPartSleepSpeed, kPartSleepSpin);
     return body;
 }
 
@@ -44,6 +50,11 @@ void AddBox(GameObject& bone, const Vector3& center, const Vector3& size) {
     box->SetSize(size);
 }
 
+// Each limit starts holding this many degrees before it is reached: a limb lying against a limit
+// keeps one steady row instead of one that catches and lets go every other step, which set the
+// resting doll trembling.
+constexpr float kLimitContactDistance = 3.0f;
+
 // Every joint turns about the bone's own origin. Twist runs about the skater's right (x), so
 // the twist range is the bend forwards and back: a positive twist swings a part hanging down
 // backwards and a part standing up forwards. The first swing is about the forward axis
@@ -61,10 +72,10 @@ void AddJoint(GameObject& bone, Rigidbody& connected, const JointLimits& limits)
     joint->SetAnchor(Vector3(0.0f));
     joint->SetAxis(engine::kVectorRight);
     joint->SetSwingAxis(engine::kVectorForward);
-    joint->SetLowTwistLimit({limits.lowTwist, 0.0f, 0.0f});
-    joint->SetHighTwistLimit({limits.highTwist, 0.0f, 0.0f});
-    joint->SetSwing1Limit({limits.sideways, 0.0f, 0.0f});
-    joint->SetSwing2Limit({limits.turn, 0.0f, 0.0f});
+    joint->SetLowTwistLimit({limits.lowTwist, 0.0f, kLimitContactDistance});
+    joint->SetHighTwistLimit({limits.highTwist, 0.0f, kLimitContactDistance});
+    joint->SetSwing1Limit({limits.sideways, 0.0f, kLimitContactDistance});
+    joint->SetSwing2Limit({limits.turn, 0.0f, kLimitContactDistance});
 }
 
 constexpr JointLimits kWaist{-20.0f, 40.0f, 20.0f, 25.0f};

@@ -34,6 +34,7 @@ void CopyBodySettings(const engine::Rigidbody& from, engine::Rigidbody& to) {
     to.SetUseGravity(from.UseGravity());
     to.SetKinematic(from.IsKinematic());
     to.SetConstraints(from.Constraints());
+    to.SetSleepThresholds(from.LinearSleepThreshold(), from.AngularSleepThreshold());
 }
 
 void CopyJointSettings(const engine::CharacterJoint& from, engine::CharacterJoint& to) {
