@@ -1,3 +1,4 @@
+#include "CharaSkaterTestAccess.h"
 #include "LogCapture.h"
 #include "MatchFixture.h"
 #include "engine/animation/Animator.h"
@@ -506,4 +507,44 @@ TEST_F(MatchTest, KnockedDownRivalCollapsesInAMatch) {
     EXPECT_LT(hips->Position().y, 0.4f);
     EXPECT_GT(hips->Position().y, -0.05f);
     EXPECT_EQ(Master()->GetPlayingMode(), Skater::GameMaster::PlayingMode::Game);
+}
+
+// A rival knocked down for real in a running match lies still and falls asleep while the others
+// skate on around it: a doll kept awake by the match would stay in every physics step.
+TEST_F(MatchTest, KnockedDownRivalsDollFallsAsleepWhileTheOthersSkateOn) {
+    constexpr int kSecondsToSleep = 12; // the flight and landing take some 3 s of them
+    StartMatch();
+    Skater::CharaSkater* rival = Master()->GetAllSkaterList()[2].Get();
+    auto* rivalBody = rival->GetComponent<Rigidbody>();
+    rivalBody->SetPosition({-4.0f, 0.0f, -10.0f});
+    rivalBody->SetVelocity(Vector3(0.0f));
+    auto* playerBody = PlayerBody();
+    playerBody->SetPosition({-5.6f, 0.6f, -10.0f});
+    playerBody->SetVelocity({6.0f, 0.0f, 0.0f});
+    CharaSkaterTestAccess::BeginAttack(*Player());
+    ASSERT_TRUE(
+        RunUntil([&] { return rival->GetState() == Skater::CharaSkater::State::Dead; }, 30));
+
+    std::vector<Rigidbody*> parts;
+    for (Rigidbody* body : BodiesIn(rival->GetGameObject())) {
+        if (!body->IsKinematic()) {
+            parts.push_back(body);
+        }
+    }
+    ASSERT_EQ(parts.size(), 11u);
+    const auto asleep = [&] {
+        return std::all_of(parts.begin(), parts.end(),
+                           [](const Rigidbody* part) { return part->IsSleeping(); });
+    };
+    EXPECT_TRUE(RunUntil(asleep, kSecondsToSleep * 60))
+        << "still awake " << kSecondsToSleep << " s after the knock-down";
+    EXPECT_EQ(Master()->GetPlayingMode(), Skater::GameMaster::PlayingMode::Game);
+    int skating = 0;
+    for (const auto& skater : Master()->GetAllSkaterList()) {
+        if (skater && skater.Get() != rival &&
+            glm::length(skater->GetComponent<Rigidbody>()->Velocity()) > 0.5f) {
+            ++skating;
+        }
+    }
+    EXPECT_GE(skating, 3) << "the others skate on";
 }
