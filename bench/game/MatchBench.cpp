@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -413,16 +414,30 @@ int BenchKnockDowns() {
     runUntil([] { return false; }, 300);
     FrameCost settled;
     TimeFrames(runner, 60, settled);
+    // A doll whose parts are all asleep costs the physics step nothing.
+    int parts = 0;
+    int awake = 0;
+    for (int id = 1; id <= kVictims; ++id) {
+        std::vector<engine::Rigidbody*> bodies;
+        SkaterWithId(id)->GetGameObject().GetComponentsInChildren(bodies);
+        for (const engine::Rigidbody* body : bodies) {
+            if (!body->IsKinematic()) {
+                ++parts;
+                awake += body->IsSleeping() ? 0 : 1;
+            }
+        }
+    }
     auto perFrame = [](const FrameCost& cost) { return cost.seconds / cost.frames * 1e6; };
     auto allocations = [](const FrameCost& cost) {
         return static_cast<double>(cost.allocations) / cost.frames;
     };
     std::printf("knock-down frame: %.1f us the first, %.1f us on average, %.0f allocations (the "
                 "rag doll's parts), against %.1f us and %.3f allocations per run-up frame; %.1f us "
-                "with five rag dolls down; %.1f us (%.3f allocations) with six down for 5 s\n",
+                "with five rag dolls down; %.1f us (%.3f allocations) with six down for 5 s, %d of "
+                "their %d parts awake\n",
                 perFrame(firstKnockDown), perFrame(knockDowns), allocations(knockDowns),
                 perFrame(firstRunUp), allocations(firstRunUp), perFrame(lastRunUp),
-                perFrame(settled), allocations(settled));
+                perFrame(settled), allocations(settled), awake, parts);
     return 0;
 }
 
