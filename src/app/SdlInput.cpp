@@ -66,8 +66,9 @@ void SdlInput::Handle(const SDL_Event& event, engine::InputState& input, int wid
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (event.key.repeat == 0) {
-            OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+        if (event.key.repeat == 0 && OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN) &&
+            event.type == SDL_KEYDOWN) {
+            input.PressControlKey();
         }
         break;
     default:
@@ -93,7 +94,7 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
     return -1;
 }
 
-void SdlInput::OnKey(SDL_Keycode key, bool down) {
+bool SdlInput::OnKey(SDL_Keycode key, bool down) {
     Key which = kKeyCount;
     switch (key) {
     case SDLK_LEFT:
@@ -116,12 +117,13 @@ void SdlInput::OnKey(SDL_Keycode key, bool down) {
         which = kSpace;
         break;
     default:
-        return;
+        return false;
     }
     m_keys[which] = down;
     if (down) {
         m_keyboardActive = true;
     }
+    return true;
 }
 
 engine::Vector2 SdlInput::KeyboardDirection() const {

@@ -12,7 +12,8 @@ namespace app {
 // Turns SDL events into the engine's input of the frame. The mouse pass feeds the mouse; the
 // touch pass feeds SDL finger events as touches (ids 0 to 9, pixels with the origin at the
 // bottom-left) and ignores the mouse events SDL makes up from them. The keyboard is a second
-// stick: arrows or WASD deflect it, space held counts as a touch (released: a jump).
+// stick: arrows or WASD deflect it, space held counts as a touch (released: a jump); any of
+// these keys going down is reported to the engine's input as a control key press.
 class SdlInput {
 public:
     explicit SdlInput(bool touchPass) : m_touchPass(touchPass) {}
@@ -32,7 +33,8 @@ public:
 
 private:
     enum Key { kLeft, kRight, kUp, kDown, kSpace, kKeyCount };
-    void OnKey(SDL_Keycode key, bool down);
+    // False for keys that neither steer nor jump.
+    bool OnKey(SDL_Keycode key, bool down);
     int FingerSlot(SDL_FingerID id, bool create);
 
     bool m_touchPass;

@@ -56,6 +56,26 @@ TEST_F(MatchTest, ATouchDuringTheFadeInIsNotCounted) {
     EXPECT_NEAR(Master()->GetClockUI()->GetTime(), GameMaster::GAME_TIME, 0.05f);
 }
 
+// The keyboard player's steer or jump key counts as the touch: it starts the match and leaves
+// the result screen long before the loss's 4 s wait runs out.
+TEST_F(MatchTest, AControlKeyStartsTheMatchAndLeavesTheResult) {
+    const auto pressKey = [](engine::InputState& in) { in.PressControlKey(); };
+    UntilWaitingForTouch();
+    Frame(pressKey);
+    EXPECT_EQ(Player()->GetState(), CharaSkater::State::Skating);
+    EXPECT_NEAR(Master()->GetClockUI()->GetTime(), GameMaster::GAME_TIME, 0.05f);
+
+    Master()->FallIntoTheAbyss(nullptr);
+    Frames(2);
+    ASSERT_EQ(Master()->GetPlayingMode(), Mode::GameOver);
+    Frames(70); // past the 1 s result hold
+    EXPECT_EQ(Master()->GetPlayingMode(), Mode::GameOver);
+    Frame(pressKey);
+    Frames(35); // 0.5 s fade-out, then the reload
+    ASSERT_EQ(analytics->finished.size(), 1u);
+    EXPECT_EQ(Master()->GetPlayingMode(), Mode::Setup);
+}
+
 TEST_F(MatchTest, TimeOutWithoutScoresLetsThePlayerWinAndRestartsWithTheSaveDataKept) {
     m_holdRivals = true; // nobody scores
     StartMatch();

@@ -93,4 +93,26 @@ TEST(SdlInputTest, KeysSteerTheSecondStickAndSpaceIsTheTouch) {
     EXPECT_FALSE(sdl.KeyboardActive());
 }
 
+// The keys that steer or jump report a press to the engine's input (the keyboard player's touch):
+// only the key's first down, not its auto-repeat, its release or any other key.
+TEST(SdlInputTest, SteerAndJumpKeysGoingDownArePressesForOneFrame) {
+    app::SdlInput sdl(false);
+    engine::InputState input;
+    for (SDL_Keycode key : {SDLK_LEFT, SDLK_d, SDLK_UP, SDLK_s, SDLK_SPACE}) {
+        input.BeginFrame(1.0f / 60.0f);
+        sdl.Handle(Key(SDL_KEYDOWN, key), input, 720, 1280);
+        EXPECT_TRUE(input.ControlKeyDown()) << key;
+        input.BeginFrame(1.0f / 60.0f);
+        EXPECT_FALSE(input.ControlKeyDown()) << key;
+        SDL_Event repeat = Key(SDL_KEYDOWN, key);
+        repeat.key.repeat = 1;
+        sdl.Handle(repeat, input, 720, 1280);
+        sdl.Handle(Key(SDL_KEYUP, key), input, 720, 1280);
+        EXPECT_FALSE(input.ControlKeyDown()) << key;
+    }
+    sdl.Handle(Key(SDL_KEYDOWN, SDLK_q), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDLK_RETURN), input, 720, 1280);
+    EXPECT_FALSE(input.ControlKeyDown());
+}
+
 } // namespace

@@ -19,6 +19,7 @@ void InputState::BeginFrame(float deltaTime) {
     }
     m_mouseDown.fill(false);
     m_mouseUp.fill(false);
+    m_controlKeyDown = false;
     m_scroll = 0.0f;
 }
 
@@ -61,6 +62,7 @@ void InputState::Clear() {
     m_mouseHeld.fill(false);
     m_mouseDown.fill(false);
     m_mouseUp.fill(false);
+    m_controlKeyDown = false;
     m_scroll = 0.0f;
 }
 
@@ -95,6 +97,10 @@ bool Input::GetMouseButtonDown(int button) {
 }
 bool Input::GetMouseButtonUp(int button) {
     return Platform::Instance().GetInput().MouseUp(button);
+}
+
+bool Input::GetControlKeyDown() {
+    return Platform::Instance().GetInput().ControlKeyDown();
 }
 
 Vector3 Input::MousePosition() {

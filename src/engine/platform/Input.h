@@ -28,7 +28,7 @@ public:
     static constexpr int kMouseButtons = 3;
 
     // Starts a new frame: ended touches go, began/moved ones become stationary, the mouse's
-    // down/up flags and the scroll axis clear.
+    // down/up flags, the control key's down flag and the scroll axis clear.
     void BeginFrame(float deltaTime);
 
     void SetTouch(int fingerId, TouchPhase phase, Vector2 position);
@@ -36,6 +36,8 @@ public:
     void SetMousePosition(Vector2 position);
     void AddScroll(float amount) { m_scroll += amount; }
     void SetAcceleration(const Vector3& acceleration) { m_acceleration = acceleration; }
+    // A key that steers or jumps went down this frame (the keyboard's stand-in for a press).
+    void PressControlKey() { m_controlKeyDown = true; }
     void Clear();
 
     const std::vector<Touch>& Touches() const { return m_touches; }
@@ -45,6 +47,7 @@ public:
     Vector2 MousePosition() const { return m_mousePosition; }
     float Scroll() const { return m_scroll; }
     Vector3 Acceleration() const { return m_acceleration; }
+    bool ControlKeyDown() const { return m_controlKeyDown; }
 
 private:
     static bool Valid(int button) { return button >= 0 && button < kMouseButtons; }
@@ -55,6 +58,7 @@ private:
     std::array<bool, kMouseButtons> m_mouseUp{};
     Vector2 m_mousePosition{0.0f};
     float m_scroll = 0.0f;
+    bool m_controlKeyDown = false;
     float m_frameDelta = 0.0f;
     Vector3 m_acceleration{0.0f, -1.0f, 0.0f};
 };
@@ -118,6 +122,8 @@ public:
     static bool GetMouseButtonUp(int button);
     // Pixels, origin bottom-left; z is 0.
     static Vector3 MousePosition();
+    // True in the frame a key that steers or jumps went down.
+    static bool GetControlKeyDown();
     // "Mouse ScrollWheel" is the only axis; others read 0.
     static float GetAxis(std::string_view name);
     static Vector3 Acceleration();

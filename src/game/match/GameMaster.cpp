@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "game/camera/GameCamera.h"
@@ -220,6 +221,10 @@ engine::Routine GameMaster::CoWaitTouch(float timelimit) {
 }
 
 bool GameMaster::isTouch() const {
+    // A key that steers or jumps is the keyboard player's touch.
+    if (engine::Input::GetControlKeyDown()) {
+        return true;
+    }
     const BaseSystem::TouchInfo* touch = BaseSystem::InputManager::instance->GetTouchInfo(0);
     return touch != nullptr && touch->IsBegan();
 }
