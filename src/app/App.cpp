@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
+#include "app/InputScriptPass.h"
 #include "app/Scenes.h"
 #include "app/TraceWriter.h"
 #include "app/WindowRunner.h"
@@ -55,7 +56,7 @@ int RunApp(const Options& options) {
     if (!options.inputFile.empty()) {
         std::string error;
         script = engine::InputScript::Load(options.inputFile, error);
-        if (!script) {
+        if (!script || !CheckInputScriptPass(*script, options.inputFile, options.touch, error)) {
             std::fprintf(stderr, "skater: %s\n", error.c_str());
             return 2;
         }
