@@ -73,7 +73,12 @@ int RunApp(const Options& options) {
                                    : options.scene.empty() ? FirstSceneName()
                                                            : options.scene;
     if (!engine.HasScene(firstScene)) {
-        std::fprintf(stderr, "skater: unknown scene \"%s\"\n", firstScene.c_str());
+        std::string known;
+        for (const std::string& name : engine.SceneNames()) {
+            known += (known.empty() ? "" : ", ") + name;
+        }
+        std::fprintf(stderr, "skater: unknown scene \"%s\" (known scenes: %s)\n",
+                     firstScene.c_str(), known.c_str());
         return 2;
     }
 
