@@ -93,7 +93,9 @@ std::string HelpText() {
            "  --boot               start with the boot menu of scenes\n"
            "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
            "  --data-dir DIR       keep the save file in DIR (default: the per-user folder)\n"
-           "  --log FILE           also append log lines to FILE\n"
+           "  --log FILE           append every log line, info lines too, to FILE\n"
+           "  --verbose            also print info lines on stderr (default: warnings, errors\n"
+           "                       and the bot's line per match)\n"
            "  --screenshot FILE    render, write the frame at --at as a PNG and exit\n"
            "  --at S               the run time of that frame in seconds (default 0)\n"
            "  --stats              print draw calls, frame time, start-up time and peak memory\n"
@@ -169,6 +171,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
         } else if (arg == "--scene") {
             if (!value(options.scene))
                 return ParseResult::Error;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--boot") {
             options.boot = true;
         } else if (arg == "--lang") {

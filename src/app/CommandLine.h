@@ -17,6 +17,7 @@ struct Options {
     std::string traceFile;
     bool autopilot = false;
     std::string logFile;
+    bool verbose = false;       // info lines on stderr too
     std::string scene;          // first scene; empty: the normal first scene
     bool boot = false;          // start with the boot menu of scenes
     std::string language;       // device language override, a name or code ("ja")

@@ -75,6 +75,9 @@ std::vector<std::string> WorkerCommand(const Options& options, const std::string
     if (!options.logFile.empty()) {
         command.insert(command.end(), {"--log", options.logFile});
     }
+    if (options.verbose) {
+        command.push_back("--verbose");
+    }
     return command;
 }
 
@@ -183,7 +186,6 @@ int RunLabWorker(const Options& options) {
         std::fprintf(stderr, "skater: the lab worker cannot keep its output\n");
         return 1;
     }
-    engine::Log::SetMinimumLevel(engine::Log::Level::Warning);
     if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
         std::fprintf(stderr, "skater: cannot open the log file %s\n", options.logFile.c_str());
         return 2;

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/Lab.h"
+#include "engine/core/Log.h"
 #include "persistence/LocalSaveData.h"
 
 #include <cstdio>
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     case app::ParseResult::Run:
         break;
     }
+    // The console shows warnings and errors; the log file (--log) keeps every line.
+    engine::Log::SetConsoleLevel(options.verbose ? engine::Log::Level::Info
+                                                 : engine::Log::Level::Warning);
     // A mistyped key setting stops the program before the save store reads or writes anything.
     if (!Brimwick::LocalSaveData::CheckKeySetting(error)) {
         std::fprintf(stderr, "skater: %s\n", error.c_str());

@@ -12,6 +12,7 @@ struct LogSinks {
     OutputFile file;
     WriteFailureNotice fileFailure;
     Log::Level minimum = Log::Level::Info;
+    Log::Level consoleMinimum = Log::Level::Info;
     Log::Listener listener = nullptr;
     void* listenerUser = nullptr;
 };
@@ -44,7 +45,9 @@ void Log::Write(Level level, std::string_view message) {
         return;
     }
     const std::string line = std::string(Prefix(level)) + ": " + std::string(message) + "\n";
-    std::fputs(line.c_str(), stderr);
+    if (level >= sinks.consoleMinimum) {
+        std::fputs(line.c_str(), stderr);
+    }
     if (sinks.file.IsOpen() && !(sinks.file.Write(line) && sinks.file.Flush())) {
         // Said on stderr only: the file is what fails.
         sinks.fileFailure.ReportOnce(sinks.file, [](const std::string& why) {
@@ -66,6 +69,10 @@ bool Log::SetFile(const std::string& path) {
 
 void Log::SetMinimumLevel(Level level) {
     Sinks().minimum = level;
+}
+
+void Log::SetConsoleLevel(Level level) {
+    Sinks().consoleMinimum = level;
 }
 
 void Log::SetListener(Listener listener, void* user) {

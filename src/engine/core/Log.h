@@ -20,6 +20,8 @@ public:
     static bool SetFile(const std::string& path);
     // Lines below `level` are dropped (tests and benchmarks keep the output short).
     static void SetMinimumLevel(Level level);
+    // Lines below `level` stay off stderr; the file and the listener still get them.
+    static void SetConsoleLevel(Level level);
     // Receives every line written; used by tests to check what was logged.
     using Listener = void (*)(Level, std::string_view, void* user);
     static void SetListener(Listener listener, void* user);
