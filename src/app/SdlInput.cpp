@@ -65,12 +65,13 @@ void SdlInput::Handle(const SDL_Event& event, engine::InputState& input, int wid
         break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (event.key.repeat == 0 && OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN) &&
-            event.type == SDL_KEYDOWN) {
+    case SDL_KEYUP: {
+        const bool down = event.type == SDL_KEYDOWN;
+        if (event.key.repeat == 0 && OnKey(event.key.keysym.sym, down) && down) {
             input.PressControlKey();
         }
         break;
+    }
     default:
         break;
     }
