@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputRecording.h"
 #include "game/match/Analytics.h"
 #include "persistence/DataFolder.h"
 #include "util/SystemLanguage.h"
@@ -18,11 +19,47 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 namespace app {
 
-int RunApp(const Options& options) {
+namespace {
+
+uint64_t EntropySeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+// A replay runs with what its recording's header says instead of the command line's.
+void ApplyRecordingHeader(const engine::RecordingHeader& header, Options& options) {
+    options.seed = header.seed;
+    options.screenWidth = header.screenWidth;
+    options.screenHeight = header.screenHeight;
+    options.touch = header.touch;
+    options.scene = header.scene;
+    options.boot = false;
+}
+
+} // namespace
+
+int RunApp(const Options& commandLine) {
     const auto startTime = std::chrono::steady_clock::now();
+    Options options = commandLine;
+    std::optional<engine::InputScript> script;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        auto recording = engine::Recording::Load(options.replayFile, error);
+        if (!recording) {
+            std::fprintf(stderr, "skater: %s\n", error.c_str());
+            return 2;
+        }
+        ApplyRecordingHeader(recording->header, options);
+        script = std::move(recording->script);
+    }
+    // A recording names its seed, so a recorded run always has one.
+    if (!options.seed && !options.recordFile.empty()) {
+        options.seed = EntropySeed();
+    }
     if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
         std::fprintf(stderr, "skater: cannot open the log file %s\n", options.logFile.c_str());
         return 2;
@@ -52,7 +89,6 @@ int RunApp(const Options& options) {
             std::make_shared<Skater::JsonLinesAnalytics>(folder + "/analytics.jsonl"));
     }
 
-    std::optional<engine::InputScript> script;
     if (!options.inputFile.empty()) {
         std::string error;
         script = engine::InputScript::Load(options.inputFile, error);
@@ -67,8 +103,44 @@ int RunApp(const Options& options) {
     platform.SetKind(options.touch ? engine::PlatformKind::TouchDevice
                                    : engine::PlatformKind::Desktop);
 
+    bool headless = options.headless;
+    if (!headless && options.screenshotFile.empty()) {
+        std::string why;
+        if (!WindowRunner::DisplayAvailable(why)) {
+            std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
+            headless = true;
+        }
+    }
+
+    engine::RecordingHeader recordingHeader;
+    recordingHeader.screenWidth = options.screenWidth;
+    recordingHeader.screenHeight = options.screenHeight;
+    recordingHeader.touch = options.touch;
+    engine::InputRecorder recorder;
+    // A window run that records nothing else keeps its last match: each match, from its load,
+    // plays on a seed of its own so that its recording starts from a known state.
+    const std::string& dataFolder = Brimwick::DataFolder::Path();
+    const bool recordsMatches = !headless && options.screenshotFile.empty() &&
+                                options.recordFile.empty() && options.replayFile.empty() &&
+                                !dataFolder.empty();
+    std::function<void()> matchLoading;
+    if (recordsMatches) {
+        matchLoading = [&] {
+            recordingHeader.screenWidth = platform.ScreenWidth();
+            recordingHeader.screenHeight = platform.ScreenHeight();
+            recordingHeader.seed = (static_cast<uint64_t>(engine::Random::NextBits()) << 32) ^
+                                   engine::Random::NextBits();
+            recordingHeader.scene = MatchSceneName();
+            engine::Random::InitState(recordingHeader.seed);
+            const std::string path = dataFolder + "/last-match.txt";
+            if (!recorder.Open(path, recordingHeader)) {
+                engine::Log::Warning("cannot write the match recording " + path);
+            }
+        };
+    }
+
     engine::Engine engine;
-    RegisterScenes(engine);
+    RegisterScenes(engine, std::move(matchLoading));
     const std::string firstScene = options.boot            ? BootSceneName()
                                    : options.scene.empty() ? FirstSceneName()
                                                            : options.scene;
@@ -81,15 +153,21 @@ int RunApp(const Options& options) {
                      firstScene.c_str(), known.c_str());
         return 2;
     }
-
-    bool headless = options.headless;
-    if (!headless && options.screenshotFile.empty()) {
-        std::string why;
-        if (!WindowRunner::DisplayAvailable(why)) {
-            std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
-            headless = true;
+    if (!options.recordFile.empty()) {
+        recordingHeader.seed = *options.seed;
+        recordingHeader.scene = firstScene;
+        if (!recorder.Open(options.recordFile, recordingHeader)) {
+            std::fprintf(stderr, "skater: cannot write the recording %s\n",
+                         options.recordFile.c_str());
+            return 2;
         }
     }
+    engine::Platform::Instance().GetInput().SetObserver(
+        [&recorder](const engine::InputEvent& event) { recorder.Observe(event); });
+    // The input outlives this run's recorder: it stops seeing events however the run ends.
+    struct StopObserving {
+        ~StopObserving() { engine::Platform::Instance().GetInput().SetObserver({}); }
+    } stopObserving;
     WindowRunner window(engine);
     if (!headless) {
         std::string error;
@@ -98,6 +176,10 @@ int RunApp(const Options& options) {
             return 1;
         }
         window.SetStartTime(startTime);
+        if (script && !options.replayFile.empty()) {
+            // The recorded screen, not the window's, so the canvas lays out as it did.
+            platform.SetScreenSize(options.screenWidth, options.screenHeight);
+        }
     }
 
     TraceWriter trace;
@@ -132,6 +214,7 @@ int RunApp(const Options& options) {
             runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
         runner.SetObserver([&] {
+            recorder.EndFrame(engine.Clock().unscaledTime);
             trace.WriteFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
@@ -150,12 +233,18 @@ int RunApp(const Options& options) {
             window.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
         window.SetObserver([&] {
+            recorder.EndFrame(engine.Clock().unscaledTime);
             trace.WriteFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
             }
         });
-        window.Run();
+        if (!options.replayFile.empty()) {
+            HeadlessRunner runner(engine, std::move(script));
+            window.Replay(runner);
+        } else {
+            window.Run();
+        }
     }
     engine.SendQuit();
     if (options.stats) {

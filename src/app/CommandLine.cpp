@@ -86,6 +86,11 @@ std::string HelpText() {
            "  --seed N             seed the random generator (default: unseeded)\n"
            "  --input FILE         play an input script (touch / mouse / scroll / accel lines)\n"
            "  --trace FILE         write one JSON line per frame and per match event to FILE\n"
+           "  --record FILE        write the run's seed and input events to FILE, an input\n"
+           "                       script with a header line (a window run records each match\n"
+           "                       to last-match.txt in the data folder by default)\n"
+           "  --replay FILE        play a recording back: its seed, screen, pass and scene, and\n"
+           "                       its input (in the window at normal speed, + and - change it)\n"
            "  --autopilot          let a bot play the player's skater (one line per match)\n"
            "  --touch              read input as a touch device does (default: mouse)\n"
            "  --screen WxH         screen size in pixels (default 720x1280)\n"
@@ -162,6 +167,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 return bad(text, "expected a non-negative integer");
             }
             options.seed = seed;
+        } else if (arg == "--record" || arg == "--replay") {
+            std::string& file = arg == "--record" ? options.recordFile : options.replayFile;
+            if (!value(file))
+                return ParseResult::Error;
+            if (file.empty()) {
+                return bad(file, "expected a file");
+            }
         } else if (arg == "--input") {
             if (!value(options.inputFile))
                 return ParseResult::Error;
@@ -234,6 +246,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
     }
     if (options.headless && !options.screenshotFile.empty()) {
         error = "option --screenshot needs a window; it cannot be used with --headless";
+        return ParseResult::Error;
+    }
+    if (!options.replayFile.empty()) {
+        // The recording sets these; its input already holds what a bot or a script played.
+        for (const char* option : {"--seed", "--screen", "--touch", "--scene", "--boot", "--input",
+                                   "--autopilot", "--matches", "--screenshot"}) {
+            if (std::find(args.begin(), args.end(), option) != args.end()) {
+                error = std::string("option ") + option +
+                        " cannot be used with --replay (the recording sets it)";
+                return ParseResult::Error;
+            }
+        }
+    }
+    if (!options.recordFile.empty() && options.matches) {
+        error = "option --record cannot be used with --matches";
         return ParseResult::Error;
     }
     return CheckLabOptions(args, options, error) ? ParseResult::Run : ParseResult::Error;

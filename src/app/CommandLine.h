@@ -15,6 +15,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string inputFile;
     std::string traceFile;
+    std::string recordFile; // write the run's seed and input events to FILE
+    std::string replayFile; // play a recording back
     bool autopilot = false;
     std::string logFile;
     bool verbose = false;       // info lines on stderr too

@@ -6,16 +6,27 @@
 
 namespace app {
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterScenes(engine::Engine& engine, std::function<void()> matchLoading) {
     engine.AddStartupHook(BaseSystem::InitializeSystem::RuntimeInitializeApplication);
     // An empty scene: the program runs its loop with nothing in it.
     engine.RegisterScene("Empty", [] {});
-    engine.RegisterScene("Game", &Skater::BuildGameScene);
+    if (matchLoading) {
+        engine.RegisterScene(MatchSceneName(), [matchLoading = std::move(matchLoading)] {
+            matchLoading();
+            Skater::BuildGameScene();
+        });
+    } else {
+        engine.RegisterScene(MatchSceneName(), &Skater::BuildGameScene);
+    }
     ProjectName::RegisterStartScenes(engine); // last: the boot menu lists the scenes before it
 }
 
 std::string FirstSceneName() {
     return "Logo";
+}
+
+std::string MatchSceneName() {
+    return "Game";
 }
 
 std::string BootSceneName() {

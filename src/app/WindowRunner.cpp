@@ -9,6 +9,8 @@
 #include "engine/ui/VirtualJoystick.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <epoxy/gl.h>
 
 namespace app {
@@ -235,6 +237,74 @@ void WindowRunner::Run() {
             m_stats.SetStartupMilliseconds(
                 std::chrono::duration<double, std::milli>(Clock::now() - m_start).count());
         }
+        frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+    }
+}
+
+void WindowRunner::PollReplayEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            m_running = false;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            const auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED ||
+                what == SDL_WINDOWEVENT_HIDDEN) {
+                m_paused = true;
+            } else if (what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_RESTORED ||
+                       what == SDL_WINDOWEVENT_SHOWN) {
+                m_paused = false;
+            }
+        } else if (event.type == SDL_KEYDOWN) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_F1 && event.key.repeat == 0) {
+                m_gui->ToggleOverlay();
+            } else if (key == SDLK_PLUS || key == SDLK_EQUALS || key == SDLK_KP_PLUS) {
+                m_replaySpeedStep = std::min(m_replaySpeedStep + 1, 3);
+            } else if (key == SDLK_MINUS || key == SDLK_KP_MINUS) {
+                m_replaySpeedStep = std::max(m_replaySpeedStep - 1, -2);
+            }
+        }
+    }
+}
+
+void WindowRunner::Replay(HeadlessRunner& runner) {
+    using Clock = std::chrono::steady_clock;
+    // A slow machine plays slower rather than stepping many frames between two drawn ones.
+    constexpr int kMaxStepsPerDraw = 8;
+    auto last = Clock::now();
+    double owed = 0.0; // playback time not stepped yet
+    double frameMs = 0.0;
+    while (m_running && !m_engine.QuitRequested()) {
+        PollReplayEvents();
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (m_paused) {
+            SDL_Delay(50);
+            continue;
+        }
+        owed += std::min(elapsed, 0.25) * std::ldexp(1.0, m_replaySpeedStep);
+        int steps = 0;
+        while (owed >= HeadlessRunner::kFrameTime && steps < kMaxStepsPerDraw &&
+               !m_engine.QuitRequested()) {
+            AllocationCounter::BeginFrame();
+            runner.Step();
+            if (m_observer) {
+                m_observer();
+            }
+            owed -= HeadlessRunner::kFrameTime;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerDraw) {
+            owed = 0.0;
+        }
+        if (steps == 0 || !m_engine.FrameIsDrawable()) {
+            SDL_Delay(1);
+            continue;
+        }
+        DrawFrame(frameMs);
+        SDL_GL_SwapWindow(m_window);
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
     }
 }

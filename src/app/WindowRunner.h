@@ -42,6 +42,10 @@ public:
 
     // Plays until the window closes or the game quits.
     void Run();
+    // Plays `runner`'s input script back at its fixed frame time, paced to real time at a speed
+    // that + and - change, until the window closes or the game quits. Device input does not
+    // reach the game, and focus loss only holds the playback, so the run stays the recorded one.
+    void Replay(HeadlessRunner& runner);
     // Input of its own (a bot) written after the device's events, and a call after each frame
     // (the trace, the bot's report): the same hooks the headless runner has.
     void SetInputSource(std::function<void(engine::InputState&)> source) {
@@ -58,6 +62,7 @@ public:
 private:
     bool CreateWindow(const Options& options, std::string& error);
     void PollEvents();
+    void PollReplayEvents();
     void DrawFrame(double frameMilliseconds);
     void SetFocus(bool focus);
     static void SteerFirstJoystick(engine::Vector2 direction, bool touching);
@@ -75,6 +80,7 @@ private:
     bool m_firstFrameShown = false;
     bool m_running = true;
     bool m_paused = false;
+    int m_replaySpeedStep = 0; // playback speed 2^step
     std::function<void(engine::InputState&)> m_inputSource;
     std::function<void()> m_observer;
 };

@@ -23,7 +23,22 @@ void InputState::BeginFrame(float deltaTime) {
     m_scroll = 0.0f;
 }
 
+void InputState::Notify(InputEvent::Kind kind, int id, Vector3 value, TouchPhase phase,
+                        bool down) const {
+    if (!m_observer) {
+        return;
+    }
+    InputEvent event;
+    event.kind = kind;
+    event.id = id;
+    event.value = value;
+    event.phase = phase;
+    event.down = down;
+    m_observer(event);
+}
+
 void InputState::SetTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    Notify(InputEvent::Kind::Touch, fingerId, Vector3(position, 0.0f), phase);
     auto found = std::find_if(m_touches.begin(), m_touches.end(),
                               [fingerId](const Touch& t) { return t.fingerId == fingerId; });
     if (found == m_touches.end()) {
@@ -49,12 +64,26 @@ void InputState::SetMouseButton(int button, bool down) {
     if (!Valid(button) || m_mouseHeld[button] == down) {
         return;
     }
+    Notify(InputEvent::Kind::MouseButton, button, Vector3(m_mousePosition, 0.0f), {}, down);
     m_mouseHeld[button] = down;
     (down ? m_mouseDown : m_mouseUp)[button] = true;
 }
 
 void InputState::SetMousePosition(Vector2 position) {
+    if (position != m_mousePosition) {
+        Notify(InputEvent::Kind::MouseMove, 0, Vector3(position, 0.0f));
+    }
     m_mousePosition = position;
+}
+
+void InputState::AddScroll(float amount) {
+    Notify(InputEvent::Kind::Scroll, 0, Vector3(amount, 0.0f, 0.0f));
+    m_scroll += amount;
+}
+
+void InputState::SetAcceleration(const Vector3& acceleration) {
+    Notify(InputEvent::Kind::Accel, 0, acceleration);
+    m_acceleration = acceleration;
 }
 
 void InputState::Clear() {

@@ -3,6 +3,7 @@
 #include "engine/core/MathTypes.h"
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,20 @@ struct Touch {
     int tapCount = 1;
 };
 
+// One change to the device input: a line of an input script, or what a recording writes.
+// "TIME touch ID PHASE X Y", "TIME mouse BUTTON down|up X Y", "TIME mouse move X Y",
+// "TIME scroll AMOUNT", "TIME accel X Y Z".
+struct InputEvent {
+    enum class Kind { Touch, MouseButton, MouseMove, Scroll, Accel };
+    double time = 0.0;
+    Kind kind = Kind::Touch;
+    int id = 0; // finger id or mouse button
+    TouchPhase phase = TouchPhase::Began;
+    bool down = false;   // mouse buttons
+    Vector3 value{0.0f}; // position (x, y) or scroll (x) or acceleration
+    int line = 0;
+};
+
 // The device input of the current frame. The platform (SDL events or an input script) writes
 // it before each frame; components read it through Input.
 class InputState {
@@ -34,11 +49,16 @@ public:
     void SetTouch(int fingerId, TouchPhase phase, Vector2 position);
     void SetMouseButton(int button, bool down);
     void SetMousePosition(Vector2 position);
-    void AddScroll(float amount) { m_scroll += amount; }
-    void SetAcceleration(const Vector3& acceleration) { m_acceleration = acceleration; }
+    void AddScroll(float amount);
+    void SetAcceleration(const Vector3& acceleration);
     // A key that steers or jumps went down this frame (the keyboard's stand-in for a press).
     void PressControlKey() { m_controlKeyDown = true; }
     void Clear();
+    // Sees every change the setters above make (a mouse button or position that does not
+    // change is none), in the order they happen; the event's time is left at 0.
+    void SetObserver(std::function<void(const InputEvent&)> observer) {
+        m_observer = std::move(observer);
+    }
 
     const std::vector<Touch>& Touches() const { return m_touches; }
     bool MouseHeld(int button) const { return Valid(button) && m_mouseHeld[button]; }
@@ -51,6 +71,8 @@ public:
 
 private:
     static bool Valid(int button) { return button >= 0 && button < kMouseButtons; }
+    void Notify(InputEvent::Kind kind, int id, Vector3 value, TouchPhase phase = {},
+                bool down = false) const;
 
     std::vector<Touch> m_touches;
     std::array<bool, kMouseButtons> m_mouseHeld{};
@@ -61,6 +83,7 @@ private:
     bool m_controlKeyDown = false;
     float m_frameDelta = 0.0f;
     Vector3 m_acceleration{0.0f, -1.0f, 0.0f};
+    std::function<void(const InputEvent&)> m_observer;
 };
 
 enum class DeviceOrientation {

@@ -9,19 +9,6 @@
 
 namespace engine {
 
-// One line of an input script: "TIME touch ID PHASE X Y", "TIME mouse BUTTON down|up X Y",
-// "TIME mouse move X Y", "TIME scroll AMOUNT", "TIME accel X Y Z".
-struct InputEvent {
-    enum class Kind { Touch, MouseButton, MouseMove, Scroll, Accel };
-    double time = 0.0;
-    Kind kind = Kind::Touch;
-    int id = 0; // finger id or mouse button
-    TouchPhase phase = TouchPhase::Began;
-    bool down = false;   // mouse buttons
-    Vector3 value{0.0f}; // position (x, y) or scroll (x) or acceleration
-    int line = 0;
-};
-
 // A parsed input script: events in time order, checked before the run starts.
 class InputScript {
 public:

@@ -1,0 +1,259 @@
+#include "engine/platform/InputRecording.h"
+
+#include "engine/core/Log.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kMagic = "# skater-recording";
+
+const char* PhaseName(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Began:
+        return "began";
+    case TouchPhase::Moved:
+        return "moved";
+    case TouchPhase::Stationary:
+        return "stationary";
+    case TouchPhase::Ended:
+        return "ended";
+    case TouchPhase::Canceled:
+        return "cancelled";
+    }
+    return "stationary";
+}
+
+template <class Number> bool ToNumber(std::string_view text, Number& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc{} && result.ptr == end;
+}
+
+bool ToScreenSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    return x != std::string_view::npos && ToNumber(text.substr(0, x), width) &&
+           ToNumber(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 16384 &&
+           height <= 16384;
+}
+
+// Reads the header line's fields; on failure `reason` says which field is wrong.
+bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string& reason) {
+    if (line.substr(0, kMagic.size()) != kMagic) {
+        reason =
+            "not a recording: the first line must be \"" + std::string(kMagic) + " VERSION ...\"";
+        return false;
+    }
+    std::vector<std::string_view> words;
+    for (size_t i = kMagic.size(); i < line.size();) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    int version = 0;
+    if (words.empty() || !ToNumber(words[0], version)) {
+        reason = "the header has no version number";
+        return false;
+    }
+    if (version != RecordingHeader::kVersion) {
+        reason = "a recording of version " + std::string(words[0]) + "; this build plays version " +
+                 std::to_string(RecordingHeader::kVersion);
+        return false;
+    }
+    bool seen[4] = {};
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        const size_t equals = word.find('=');
+        const std::string_view key = word.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view{} : word.substr(equals + 1);
+        bool good = equals != std::string_view::npos;
+        if (key == "seed") {
+            good = good && ToNumber(value, header.seed);
+            seen[0] = true;
+        } else if (key == "screen") {
+            good = good && ToScreenSize(value, header.screenWidth, header.screenHeight);
+            seen[1] = true;
+        } else if (key == "pass") {
+            good = good && (value == "touch" || value == "mouse");
+            header.touch = value == "touch";
+            seen[2] = true;
+        } else if (key == "scene") {
+            good = good && !value.empty();
+            header.scene = std::string(value);
+            seen[3] = true;
+        } else {
+            reason = "unknown header field \"" + std::string(word) + "\"";
+            return false;
+        }
+        if (!good) {
+            reason = "bad header field \"" + std::string(word) + "\"";
+            return false;
+        }
+    }
+    const char* names[4] = {"seed", "screen", "pass", "scene"};
+    for (int i = 0; i < 4; ++i) {
+        if (!seen[i]) {
+            reason = std::string("the header has no ") + names[i] + "=";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FormatRecordingHeader(const RecordingHeader& header) {
+    return std::string(kMagic) + " " + std::to_string(RecordingHeader::kVersion) +
+           " seed=" + std::to_string(header.seed) +
+           " screen=" + std::to_string(header.screenWidth) + "x" +
+           std::to_string(header.screenHeight) + " pass=" + (header.touch ? "touch" : "mouse") +
+           " scene=" + header.scene + "\n";
+}
+
+std::string FormatInputEvent(const InputEvent& event) {
+    // 17 significant digits read back to the same double, 9 to the same float.
+    char text[160];
+    const double x = event.value.x;
+    const double y = event.value.y;
+    const double z = event.value.z;
+    switch (event.kind) {
+    case InputEvent::Kind::Touch:
+        std::snprintf(text, sizeof text, "%.17g touch %d %s %.9g %.9g\n", event.time, event.id,
+                      PhaseName(event.phase), x, y);
+        break;
+    case InputEvent::Kind::MouseButton:
+        std::snprintf(text, sizeof text, "%.17g mouse %d %s %.9g %.9g\n", event.time, event.id,
+                      event.down ? "down" : "up", x, y);
+        break;
+    case InputEvent::Kind::MouseMove:
+        std::snprintf(text, sizeof text, "%.17g mouse move %.9g %.9g\n", event.time, x, y);
+        break;
+    case InputEvent::Kind::Scroll:
+        std::snprintf(text, sizeof text, "%.17g scroll %.9g\n", event.time, x);
+        break;
+    case InputEvent::Kind::Accel:
+        std::snprintf(text, sizeof text, "%.17g accel %.9g %.9g %.9g\n", event.time, x, y, z);
+        break;
+    }
+    return text;
+}
+
+std::optional<Recording> Recording::Parse(std::string_view text, const std::string& fileName,
+                                          std::string& error) {
+    Recording recording;
+    std::string reason;
+    const std::string_view first = text.substr(0, text.find('\n'));
+    if (!ParseHeaderLine(first, recording.header, reason)) {
+        error = fileName + ":1: " + reason;
+        return std::nullopt;
+    }
+    auto script = InputScript::Parse(text, fileName, error);
+    if (!script) {
+        return std::nullopt;
+    }
+    recording.script = std::move(*script);
+    return recording;
+}
+
+std::optional<Recording> Recording::Load(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a folder, not a recording";
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot open the recording";
+        return std::nullopt;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        error = path + ": cannot read the recording";
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
+}
+
+bool InputRecorder::Open(const std::string& path, const RecordingHeader& header) {
+    Close();
+    if (!m_file.Open(path, "w")) {
+        return false;
+    }
+    m_writeFailure = {};
+    Write(FormatRecordingHeader(header));
+    return true;
+}
+
+void InputRecorder::Close() {
+    if (m_file.IsOpen() && !m_file.Close()) {
+        ReportWriteFailure();
+    }
+    m_pending.clear();
+    m_fingerDown.fill(false);
+}
+
+void InputRecorder::Observe(const InputEvent& event) {
+    if (m_file.IsOpen()) {
+        m_pending.push_back(event);
+    }
+}
+
+void InputRecorder::EndFrame(double frameTime) {
+    if (!m_file.IsOpen()) {
+        return;
+    }
+    std::string lines;
+    for (InputEvent& event : m_pending) {
+        if (event.kind == InputEvent::Kind::MouseButton && event.id > 1) {
+            continue;
+        }
+        if (event.kind == InputEvent::Kind::Touch) {
+            if (event.id < 0 || event.id >= InputScript::kMaxFingers) {
+                continue;
+            }
+            const bool began = event.phase == TouchPhase::Began;
+            bool& down = m_fingerDown[static_cast<size_t>(event.id)];
+            if (began == down) {
+                continue; // a second began, or a move without one: the script has no such line
+            }
+            down =
+                began || (event.phase != TouchPhase::Ended && event.phase != TouchPhase::Canceled);
+        }
+        event.time = frameTime;
+        lines += FormatInputEvent(event);
+    }
+    m_pending.clear();
+    if (!lines.empty()) {
+        Write(lines);
+    }
+    if (!m_file.Flush()) {
+        ReportWriteFailure();
+    }
+}
+
+void InputRecorder::ReportWriteFailure() {
+    m_writeFailure.ReportOnce(m_file, [](const std::string& why) {
+        Log::Warning("recording: " + why + "; the run goes on");
+    });
+}
+
+void InputRecorder::Write(std::string_view text) {
+    if (!m_file.Write(text)) {
+        ReportWriteFailure();
+    }
+}
+
+} // namespace engine

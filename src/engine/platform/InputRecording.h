@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/OutputFile.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// What a recording needs besides its events to play the run again. Written as the file's first
+// line, a comment to the input script parser:
+//   # skater-recording 1 seed=123 screen=720x1280 pass=touch scene=Title
+struct RecordingHeader {
+    static constexpr int kVersion = 1;
+    uint64_t seed = 0;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    bool touch = false; // the touch pass instead of the mouse pass
+    std::string scene;  // the scene the run starts with
+};
+
+std::string FormatRecordingHeader(const RecordingHeader& header);
+// One input script line for `event`, with its time and values written so that they read back
+// to the same double and floats.
+std::string FormatInputEvent(const InputEvent& event);
+
+// A recording read back: its header and its events as an input script.
+struct Recording {
+    RecordingHeader header;
+    InputScript script;
+
+    // On failure returns nothing and sets `error` to "FILE:LINE: reason".
+    static std::optional<Recording> Parse(std::string_view text, const std::string& fileName,
+                                          std::string& error);
+    static std::optional<Recording> Load(const std::string& path, std::string& error);
+};
+
+// Writes a recording as the run reads its input: the events a frame's input brought, stamped
+// with that frame's clock time once it ran, flushed at each frame so a run that stops early
+// still leaves a recording of what it played. Events the input script cannot express (the
+// middle mouse button, a finger that moves without having begun) are left out.
+class InputRecorder {
+public:
+    // Starts (or replaces) the recording at `path`; false when it cannot be written.
+    bool Open(const std::string& path, const RecordingHeader& header);
+    bool IsOpen() const { return m_file.IsOpen(); }
+    void Close();
+
+    void Observe(const InputEvent& event);
+    // Writes the events seen since the last frame with the time `frameTime`.
+    void EndFrame(double frameTime);
+
+private:
+    void Write(std::string_view text);
+    void ReportWriteFailure();
+
+    OutputFile m_file;
+    WriteFailureNotice m_writeFailure;
+    std::vector<InputEvent> m_pending;
+    std::array<bool, InputScript::kMaxFingers> m_fingerDown{};
+};
+
+} // namespace engine
