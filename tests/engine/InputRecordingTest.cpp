@@ -1,0 +1,147 @@
+#include "engine/platform/InputRecording.h"
+
+#include "TempFolder.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
+
+using engine::InputState;
+using engine::TouchPhase;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// The frame clock as the engine keeps it: float frame times added to a double.
+std::vector<double> FrameTimes(int count) {
+    std::vector<double> times;
+    double time = 0.0;
+    for (int i = 0; i < count; ++i) {
+        time += 1.0f / 60.0f;
+        times.push_back(time);
+    }
+    return times;
+}
+
+void ExpectSameInput(const InputState& a, const InputState& b, int frame) {
+    ASSERT_EQ(a.Touches().size(), b.Touches().size()) << "frame " << frame;
+    for (size_t i = 0; i < a.Touches().size(); ++i) {
+        EXPECT_EQ(a.Touches()[i].fingerId, b.Touches()[i].fingerId) << "frame " << frame;
+        EXPECT_EQ(a.Touches()[i].phase, b.Touches()[i].phase) << "frame " << frame;
+        EXPECT_EQ(a.Touches()[i].position, b.Touches()[i].position) << "frame " << frame;
+    }
+    for (int button = 0; button < 2; ++button) {
+        EXPECT_EQ(a.MouseHeld(button), b.MouseHeld(button)) << "frame " << frame;
+        EXPECT_EQ(a.MouseDown(button), b.MouseDown(button)) << "frame " << frame;
+    }
+    EXPECT_EQ(a.MousePosition(), b.MousePosition()) << "frame " << frame;
+    EXPECT_EQ(a.Scroll(), b.Scroll()) << "frame " << frame;
+    EXPECT_EQ(a.Acceleration(), b.Acceleration()) << "frame " << frame;
+}
+
+} // namespace
+
+// Device input of every kind, with values a short decimal would round, plays back from the
+// recording to the same state in the same frames.
+TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
+    TempFolder folder;
+    const std::string path = folder.File("match.txt");
+    engine::RecordingHeader header;
+    header.seed = 18446744073709551615u;
+    header.screenWidth = 1080;
+    header.screenHeight = 1920;
+    header.touch = true;
+    header.scene = "Game";
+
+    const std::vector<std::function<void(InputState&)>> frames = {
+        [](InputState& in) { in.SetTouch(0, TouchPhase::Began, Vector2(0.1f, 1279.9999f)); },
+        [](InputState& in) {
+            in.SetTouch(0, TouchPhase::Moved, Vector2(1.0e-7f, 333.333333f));
+            in.SetTouch(0, TouchPhase::Moved, Vector2(-0.0f, 100000.7f));
+        },
+        [](InputState& in) {
+            in.SetMousePosition(Vector2(12.34567f, 76.54321f));
+            in.SetMouseButton(0, true);
+            in.SetMouseButton(2, true); // the middle button: the script has no such line
+            in.AddScroll(0.1f);
+            in.AddScroll(-0.3f);
+        },
+        [](InputState&) {},
+        [](InputState& in) {
+            in.SetTouch(0, TouchPhase::Canceled, Vector2(-0.0f, 100000.7f));
+            in.SetMouseButton(0, false);
+            in.SetAcceleration(Vector3(0.017f, -0.98f, 1.0f / 3.0f));
+        },
+        [](InputState& in) { in.SetTouch(0, TouchPhase::Began, Vector2(1.0f, 2.0f)); },
+    };
+    const std::vector<double> times = FrameTimes(static_cast<int>(frames.size()) + 200);
+
+    InputState played;
+    std::vector<InputState> states;
+    {
+        engine::InputRecorder recorder;
+        ASSERT_TRUE(recorder.Open(path, header));
+        played.SetObserver([&](const engine::InputEvent& event) { recorder.Observe(event); });
+        for (size_t i = 0; i < frames.size(); ++i) {
+            played.BeginFrame(1.0f / 60.0f);
+            frames[i](played);
+            recorder.EndFrame(times[i]);
+            states.push_back(played);
+            states.back().SetObserver({});
+        }
+        played.SetObserver({});
+    }
+
+    std::string error;
+    auto recording = engine::Recording::Load(path, error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->header.seed, header.seed);
+    EXPECT_EQ(recording->header.screenWidth, 1080);
+    EXPECT_EQ(recording->header.screenHeight, 1920);
+    EXPECT_TRUE(recording->header.touch);
+    EXPECT_EQ(recording->header.scene, "Game");
+
+    InputState replayed;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        replayed.BeginFrame(1.0f / 60.0f);
+        // As the headless runner asks: the previous frame's clock plus the frame time.
+        recording->script.ApplyUntil((i == 0 ? 0.0 : times[i - 1]) + (1.0f / 60.0f), replayed);
+        // The middle button is not in the recording; everything else is.
+        InputState expected = states[i];
+        expected.SetMouseButton(2, replayed.MouseHeld(2));
+        ExpectSameInput(expected, replayed, static_cast<int>(i));
+    }
+    EXPECT_TRUE(recording->script.Finished());
+}
+
+TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0.5 touch 0 began 1 1\n", "r.txt:1: not a recording"},
+        {"# skater-recording 2 seed=1 screen=720x1280 pass=touch scene=Game\n",
+         "r.txt:1: a recording of version 2; this build plays version 1"},
+        {"# skater-recording one\n", "r.txt:1: the header has no version number"},
+        {"# skater-recording 1 seed=-1 screen=720x1280 pass=touch scene=Game\n",
+         "r.txt:1: bad header field \"seed=-1\""},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=pen scene=Game\n",
+         "r.txt:1: bad header field \"pass=pen\""},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=touch\n",
+         "r.txt:1: the header has no scene="},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game speed=2\n",
+         "r.txt:1: unknown header field \"speed=2\""},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game\n"
+         "0.5 touch 0 began 1 1\n0.4 touch 0 ended 1 1\n",
+         "r.txt:3: time goes backwards"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::Recording::Parse(c.text, "r.txt", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
