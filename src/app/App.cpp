@@ -46,6 +46,7 @@ int RunApp(const Options& commandLine) {
     const auto startTime = std::chrono::steady_clock::now();
     Options options = commandLine;
     std::optional<engine::InputScript> script;
+    std::vector<engine::RecordedFrame> recordedFrames;
     if (!options.replayFile.empty()) {
         std::string error;
         auto recording = engine::Recording::Load(options.replayFile, error);
@@ -55,6 +56,7 @@ int RunApp(const Options& commandLine) {
         }
         ApplyRecordingHeader(recording->header, options);
         script = std::move(recording->script);
+        recordedFrames = std::move(recording->frames);
     }
     // A recording names its seed, so a recorded run always has one.
     if (!options.seed && !options.recordFile.empty()) {
@@ -133,7 +135,7 @@ int RunApp(const Options& commandLine) {
             recordingHeader.scene = MatchSceneName();
             engine::Random::InitState(recordingHeader.seed);
             const std::string path = dataFolder + "/last-match.txt";
-            if (!recorder.Open(path, recordingHeader)) {
+            if (!recorder.Open(path, recordingHeader, true)) {
                 engine::Log::Warning("cannot write the match recording " + path);
             }
         };
@@ -156,7 +158,7 @@ int RunApp(const Options& commandLine) {
     if (!options.recordFile.empty()) {
         recordingHeader.seed = *options.seed;
         recordingHeader.scene = firstScene;
-        if (!recorder.Open(options.recordFile, recordingHeader)) {
+        if (!recorder.Open(options.recordFile, recordingHeader, !headless)) {
             std::fprintf(stderr, "skater: cannot write the recording %s\n",
                          options.recordFile.c_str());
             return 2;
@@ -210,11 +212,12 @@ int RunApp(const Options& commandLine) {
     }
     if (headless) {
         HeadlessRunner runner(engine, std::move(script));
+        runner.SetRecordedFrames(std::move(recordedFrames));
         if (options.autopilot) {
             runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
         runner.SetObserver([&] {
-            recorder.EndFrame(engine.Clock().unscaledTime);
+            recorder.EndFrame(engine.Clock());
             trace.WriteFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
@@ -233,7 +236,7 @@ int RunApp(const Options& commandLine) {
             window.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
         window.SetObserver([&] {
-            recorder.EndFrame(engine.Clock().unscaledTime);
+            recorder.EndFrame(engine.Clock());
             trace.WriteFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
@@ -241,6 +244,7 @@ int RunApp(const Options& commandLine) {
         });
         if (!options.replayFile.empty()) {
             HeadlessRunner runner(engine, std::move(script));
+            runner.SetRecordedFrames(std::move(recordedFrames));
             window.Replay(runner);
         } else {
             window.Run();

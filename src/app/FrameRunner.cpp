@@ -2,20 +2,34 @@
 
 #include "engine/platform/Input.h"
 
+#include <algorithm>
+
 namespace app {
 
+float HeadlessRunner::NextFrameTime() const {
+    return m_nextRecordedFrame < m_recordedFrames.size()
+               ? m_recordedFrames[m_nextRecordedFrame].deltaTime
+               : kFrameTime;
+}
+
 void HeadlessRunner::Step() {
+    const float deltaTime = NextFrameTime();
+    double realtime = -1.0; // the engine's own: the sum of the frame times
+    if (m_nextRecordedFrame < m_recordedFrames.size()) {
+        realtime = m_recordedFrames[m_nextRecordedFrame++].realtimeSinceStartup;
+    }
     engine::InputState& input = engine::Platform::Instance().GetInput();
-    input.BeginFrame(kFrameTime);
+    input.BeginFrame(deltaTime);
     if (m_script) {
-        // The frame about to run reads this time on its clock.
-        const double frameTime = m_engine.Clock().unscaledTime + kFrameTime;
-        m_script->ApplyUntil(frameTime, input);
+        // The frame about to run reads this time on its clock (which caps a long frame).
+        const engine::TimeState& clock = m_engine.Clock();
+        const float advance = std::min(std::max(deltaTime, 0.0f), clock.maximumDeltaTime);
+        m_script->ApplyUntil(clock.unscaledTime + advance, input);
     }
     if (m_inputSource) {
         m_inputSource(input);
     }
-    m_engine.RunFrame(kFrameTime);
+    m_engine.RunFrame(deltaTime, realtime);
     if (m_observer) {
         m_observer();
     }

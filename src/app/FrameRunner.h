@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/platform/InputRecording.h"
 #include "engine/platform/InputScript.h"
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -25,6 +27,13 @@ public:
     void SetInputSource(std::function<void(engine::InputState&)> source) {
         m_inputSource = std::move(source);
     }
+    // Runs these frames first, as a recording of a window run gives them, and then frames of
+    // the fixed frame time.
+    void SetRecordedFrames(std::vector<engine::RecordedFrame> frames) {
+        m_recordedFrames = std::move(frames);
+    }
+    // The length of the frame that Step runs next.
+    float NextFrameTime() const;
     // Runs one frame: the input of the frame's time, then the engine's frame.
     void Step();
     void Run(int64_t frameLimit);
@@ -34,6 +43,8 @@ private:
     std::optional<engine::InputScript> m_script;
     FrameObserver m_observer;
     std::function<void(engine::InputState&)> m_inputSource;
+    std::vector<engine::RecordedFrame> m_recordedFrames;
+    size_t m_nextRecordedFrame = 0;
 };
 
 } // namespace app

@@ -286,14 +286,14 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         }
         owed += std::min(elapsed, 0.25) * std::ldexp(1.0, m_replaySpeedStep);
         int steps = 0;
-        while (owed >= HeadlessRunner::kFrameTime && steps < kMaxStepsPerDraw &&
+        while (owed >= runner.NextFrameTime() && steps < kMaxStepsPerDraw &&
                !m_engine.QuitRequested()) {
+            owed -= runner.NextFrameTime();
             AllocationCounter::BeginFrame();
             runner.Step();
             if (m_observer) {
                 m_observer();
             }
-            owed -= HeadlessRunner::kFrameTime;
             ++steps;
         }
         if (steps == kMaxStepsPerDraw) {

@@ -42,7 +42,7 @@ public:
 
     // Plays until the window closes or the game quits.
     void Run();
-    // Plays `runner`'s input script back at its fixed frame time, paced to real time at a speed
+    // Plays `runner`'s input script back at its frame times, paced to real time at a speed
     // that + and - change, until the window closes or the game quits. Device input does not
     // reach the game, and focus loss only holds the playback, so the run stays the recorded one.
     void Replay(HeadlessRunner& runner);

@@ -83,12 +83,14 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     std::vector<InputState> states;
     {
         engine::InputRecorder recorder;
-        ASSERT_TRUE(recorder.Open(path, header));
+        ASSERT_TRUE(recorder.Open(path, header, false));
         played.SetObserver([&](const engine::InputEvent& event) { recorder.Observe(event); });
         for (size_t i = 0; i < frames.size(); ++i) {
             played.BeginFrame(1.0f / 60.0f);
             frames[i](played);
-            recorder.EndFrame(times[i]);
+            engine::TimeState clock;
+            clock.unscaledTime = times[i];
+            recorder.EndFrame(clock);
             states.push_back(played);
             states.back().SetObserver({});
         }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kMagic = "# skater-recording";
+constexpr std::string_view kFrameLine = "# frame ";
 
 const char* PhaseName(TouchPhase phase) {
     switch (phase) {
@@ -42,15 +44,9 @@ bool ToScreenSize(std::string_view text, int& width, int& height) {
            height <= 16384;
 }
 
-// Reads the header line's fields; on failure `reason` says which field is wrong.
-bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string& reason) {
-    if (line.substr(0, kMagic.size()) != kMagic) {
-        reason =
-            "not a recording: the first line must be \"" + std::string(kMagic) + " VERSION ...\"";
-        return false;
-    }
+std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
-    for (size_t i = kMagic.size(); i < line.size();) {
+    for (size_t i = 0; i < line.size();) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
             ++i;
         }
@@ -62,6 +58,30 @@ bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string
             words.push_back(line.substr(start, i - start));
         }
     }
+    return words;
+}
+
+bool ParseFrameLine(std::string_view line, RecordedFrame& frame, std::string& reason) {
+    const std::vector<std::string_view> words = SplitWords(line.substr(kFrameLine.size()));
+    double delta = 0.0;
+    if (words.size() != 2 || !ToNumber(words[0], delta) || !std::isfinite(delta) || delta < 0.0 ||
+        delta > 1e6 || !ToNumber(words[1], frame.realtimeSinceStartup) ||
+        !std::isfinite(frame.realtimeSinceStartup)) {
+        reason = "expected \"# frame DELTA REALTIME\" with a delta >= 0";
+        return false;
+    }
+    frame.deltaTime = static_cast<float>(delta);
+    return true;
+}
+
+// Reads the header line's fields; on failure `reason` says which field is wrong.
+bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string& reason) {
+    if (line.substr(0, kMagic.size()) != kMagic) {
+        reason =
+            "not a recording: the first line must be \"" + std::string(kMagic) + " VERSION ...\"";
+        return false;
+    }
+    const std::vector<std::string_view> words = SplitWords(line.substr(kMagic.size()));
     int version = 0;
     if (words.empty() || !ToNumber(words[0], version)) {
         reason = "the header has no version number";
@@ -160,6 +180,23 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
         error = fileName + ":1: " + reason;
         return std::nullopt;
     }
+    int lineNumber = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t newline = text.find('\n', pos);
+        const std::string_view line = text.substr(
+            pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        pos = newline == std::string_view::npos ? text.size() : newline + 1;
+        ++lineNumber;
+        if (line.substr(0, kFrameLine.size()) != kFrameLine) {
+            continue;
+        }
+        RecordedFrame frame;
+        if (!ParseFrameLine(line, frame, reason)) {
+            error = fileName + ":" + std::to_string(lineNumber) + ": " + reason;
+            return std::nullopt;
+        }
+        recording.frames.push_back(frame);
+    }
     auto script = InputScript::Parse(text, fileName, error);
     if (!script) {
         return std::nullopt;
@@ -187,8 +224,9 @@ std::optional<Recording> Recording::Load(const std::string& path, std::string& e
     return Parse(text, path, error);
 }
 
-bool InputRecorder::Open(const std::string& path, const RecordingHeader& header) {
+bool InputRecorder::Open(const std::string& path, const RecordingHeader& header, bool realClock) {
     Close();
+    m_realClock = realClock;
     if (!m_file.Open(path, "w")) {
         return false;
     }
@@ -211,11 +249,17 @@ void InputRecorder::Observe(const InputEvent& event) {
     }
 }
 
-void InputRecorder::EndFrame(double frameTime) {
+void InputRecorder::EndFrame(const TimeState& clock) {
     if (!m_file.IsOpen()) {
         return;
     }
     std::string lines;
+    if (m_realClock) {
+        char frame[80];
+        std::snprintf(frame, sizeof frame, "# frame %.9g %.17g\n",
+                      static_cast<double>(clock.unscaledDeltaTime), clock.realtimeSinceStartup);
+        lines += frame;
+    }
     for (InputEvent& event : m_pending) {
         if (event.kind == InputEvent::Kind::MouseButton && event.id > 1) {
             continue;
@@ -232,7 +276,7 @@ void InputRecorder::EndFrame(double frameTime) {
             down =
                 began || (event.phase != TouchPhase::Ended && event.phase != TouchPhase::Canceled);
         }
-        event.time = frameTime;
+        event.time = clock.unscaledTime;
         lines += FormatInputEvent(event);
     }
     m_pending.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/OutputFile.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 
@@ -30,10 +31,19 @@ std::string FormatRecordingHeader(const RecordingHeader& header);
 // to the same double and floats.
 std::string FormatInputEvent(const InputEvent& event);
 
-// A recording read back: its header and its events as an input script.
+// One frame of a run on the real clock (a window's): what the engine's clock was given. A
+// recording of such a run holds a "# frame DELTA REALTIME" line for each frame, before its
+// events, so that its replay runs the same frames; one without them ran at a fixed frame time.
+struct RecordedFrame {
+    float deltaTime = 0.0f;
+    double realtimeSinceStartup = 0.0;
+};
+
+// A recording read back: its header, its events as an input script and its frames, if any.
 struct Recording {
     RecordingHeader header;
     InputScript script;
+    std::vector<RecordedFrame> frames;
 
     // On failure returns nothing and sets `error` to "FILE:LINE: reason".
     static std::optional<Recording> Parse(std::string_view text, const std::string& fileName,
@@ -48,13 +58,14 @@ struct Recording {
 class InputRecorder {
 public:
     // Starts (or replaces) the recording at `path`; false when it cannot be written.
-    bool Open(const std::string& path, const RecordingHeader& header);
+    // `realClock`: the run's frames vary, so each frame's clock is written too.
+    bool Open(const std::string& path, const RecordingHeader& header, bool realClock);
     bool IsOpen() const { return m_file.IsOpen(); }
     void Close();
 
     void Observe(const InputEvent& event);
-    // Writes the events seen since the last frame with the time `frameTime`.
-    void EndFrame(double frameTime);
+    // Writes the events seen since the last frame with the time of the frame `clock` ran.
+    void EndFrame(const TimeState& clock);
 
 private:
     void Write(std::string_view text);
@@ -63,6 +74,7 @@ private:
     OutputFile m_file;
     WriteFailureNotice m_writeFailure;
     std::vector<InputEvent> m_pending;
+    bool m_realClock = false;
     std::array<bool, InputScript::kMaxFingers> m_fingerDown{};
 };
 
