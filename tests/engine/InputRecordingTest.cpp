@@ -83,13 +83,15 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     std::vector<InputState> states;
     {
         engine::InputRecorder recorder;
-        ASSERT_TRUE(recorder.Open(path, header, false));
+        ASSERT_TRUE(recorder.Open(path, header, true));
         played.SetObserver([&](const engine::InputEvent& event) { recorder.Observe(event); });
         for (size_t i = 0; i < frames.size(); ++i) {
             played.BeginFrame(1.0f / 60.0f);
             frames[i](played);
             engine::TimeState clock;
             clock.unscaledTime = times[i];
+            clock.unscaledDeltaTime = 1.0f / 60.0f;
+            clock.realtimeSinceStartup = times[i] * 1.1;
             recorder.EndFrame(clock);
             states.push_back(played);
             states.back().SetObserver({});
@@ -105,6 +107,11 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     EXPECT_EQ(recording->header.screenHeight, 1920);
     EXPECT_TRUE(recording->header.touch);
     EXPECT_EQ(recording->header.scene, "Game");
+    ASSERT_EQ(recording->frames.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(recording->frames[i].deltaTime, 1.0f / 60.0f);
+        EXPECT_EQ(recording->frames[i].realtimeSinceStartup, times[i] * 1.1);
+    }
 
     InputState replayed;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -140,6 +147,9 @@ TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game\n"
          "0.5 touch 0 began 1 1\n0.4 touch 0 ended 1 1\n",
          "r.txt:3: time goes backwards"},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game\n"
+         "# frame 0.016 0.016\n# frame -0.016 0.032\n",
+         "r.txt:3: expected \"# frame DELTA REALTIME\""},
     };
     for (const Case& c : cases) {
         std::string error;
