@@ -20,6 +20,14 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
     EXPECT_EQ(options.screenWidth, 1080);
     EXPECT_EQ(options.screenHeight, 1920);
     EXPECT_TRUE(options.touch);
+
+    Options replay;
+    ASSERT_EQ(app::ParseCommandLine({"--replay", "r.txt", "--record", "again.txt", "--trace", "t"},
+                                    replay, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(replay.replayFile, "r.txt");
+    EXPECT_EQ(replay.recordFile, "again.txt");
 }
 
 TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
@@ -79,6 +87,13 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         // Runs longer than the frame counter holds.
         {"--seconds", "1e300"},
         {"--frames", "9223372036854775808"},
+        // A replay takes its seed, screen, pass, scene and input from the recording.
+        {"--replay"},
+        {"--record", ""},
+        {"--replay", "r.txt", "--autopilot"},
+        {"--replay", "r.txt", "--input", "in.txt"},
+        {"--replay", "r.txt", "--screen", "720x1280"},
+        {"--headless", "--autopilot", "--matches", "5", "--record", "r.txt"},
     };
     for (const auto& args : bad) {
         Options options;
