@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 namespace app {
 
@@ -47,6 +48,7 @@ int RunApp(const Options& commandLine) {
     Options options = commandLine;
     std::optional<engine::InputScript> script;
     std::vector<engine::RecordedFrame> recordedFrames;
+    std::optional<engine::TimeState> recordedClock;
     if (!options.replayFile.empty()) {
         std::string error;
         auto recording = engine::Recording::Load(options.replayFile, error);
@@ -57,6 +59,7 @@ int RunApp(const Options& commandLine) {
         ApplyRecordingHeader(recording->header, options);
         script = std::move(recording->script);
         recordedFrames = std::move(recording->frames);
+        recordedClock = recording->header.clock;
     }
     // A recording names its seed, so a recorded run always has one.
     if (!options.seed && !options.recordFile.empty()) {
@@ -126,10 +129,18 @@ int RunApp(const Options& commandLine) {
                                 options.recordFile.empty() && options.replayFile.empty() &&
                                 !dataFolder.empty();
     std::function<void()> matchLoading;
+    bool loadEndsAFrame = false;
     if (recordsMatches) {
         matchLoading = [&] {
             recordingHeader.screenWidth = platform.ScreenWidth();
             recordingHeader.screenHeight = platform.ScreenHeight();
+            // A load at the end of a frame: that frame belongs to the match before.
+            const engine::TimeState& clock = engine::Engine::Instance().Clock();
+            recordingHeader.clock.reset();
+            if (clock.frameCount > 0) {
+                recordingHeader.clock = clock;
+                loadEndsAFrame = true;
+            }
             recordingHeader.seed = (static_cast<uint64_t>(engine::Random::NextBits()) << 32) ^
                                    engine::Random::NextBits();
             recordingHeader.scene = MatchSceneName();
@@ -191,6 +202,9 @@ int RunApp(const Options& commandLine) {
     }
     Autopilot autopilot;
 
+    if (recordedClock) {
+        engine.Clock() = *recordedClock;
+    }
     engine.Start(firstScene);
     if (!options.screenshotFile.empty()) {
         HeadlessRunner runner(engine, std::move(script));
@@ -236,7 +250,9 @@ int RunApp(const Options& commandLine) {
             window.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
         window.SetObserver([&] {
-            recorder.EndFrame(engine.Clock());
+            if (!std::exchange(loadEndsAFrame, false)) {
+                recorder.EndFrame(engine.Clock());
+            }
             trace.WriteFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();

@@ -55,6 +55,16 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     header.screenHeight = 1920;
     header.touch = true;
     header.scene = "Game";
+    engine::TimeState loadClock;
+    loadClock.frameCount = 1455;
+    loadClock.time = 24.250000912696123;
+    loadClock.unscaledTime = 24.250000912696123;
+    loadClock.realtimeSinceStartup = 26.123456789;
+    loadClock.fixedTime = 24.233333;
+    loadClock.deltaTime = loadClock.unscaledDeltaTime = 0.0171f;
+    loadClock.smoothDeltaTime = 1.0f / 61.0f;
+    loadClock.timeScale = 0.75f;
+    header.clock = loadClock;
 
     const std::vector<std::function<void(InputState&)>> frames = {
         [](InputState& in) { in.SetTouch(0, TouchPhase::Began, Vector2(0.1f, 1279.9999f)); },
@@ -107,6 +117,17 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     EXPECT_EQ(recording->header.screenHeight, 1920);
     EXPECT_TRUE(recording->header.touch);
     EXPECT_EQ(recording->header.scene, "Game");
+    ASSERT_TRUE(recording->header.clock);
+    const engine::TimeState& clock = *recording->header.clock;
+    EXPECT_EQ(clock.frameCount, loadClock.frameCount);
+    EXPECT_EQ(clock.time, loadClock.time);
+    EXPECT_EQ(clock.unscaledTime, loadClock.unscaledTime);
+    EXPECT_EQ(clock.realtimeSinceStartup, loadClock.realtimeSinceStartup);
+    EXPECT_EQ(clock.fixedTime, loadClock.fixedTime);
+    EXPECT_EQ(clock.deltaTime, loadClock.deltaTime);
+    EXPECT_EQ(clock.unscaledDeltaTime, loadClock.unscaledDeltaTime);
+    EXPECT_EQ(clock.smoothDeltaTime, loadClock.smoothDeltaTime);
+    EXPECT_EQ(clock.timeScale, loadClock.timeScale);
     ASSERT_EQ(recording->frames.size(), frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(recording->frames[i].deltaTime, 1.0f / 60.0f);
@@ -142,6 +163,8 @@ TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
          "r.txt:1: bad header field \"pass=pen\""},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch\n",
          "r.txt:1: the header has no scene="},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game clock=1,2,3\n",
+         "r.txt:1: bad header field \"clock=1,2,3\""},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game speed=2\n",
          "r.txt:1: unknown header field \"speed=2\""},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game\n"

@@ -74,6 +74,37 @@ bool ParseFrameLine(std::string_view line, RecordedFrame& frame, std::string& re
     return true;
 }
 
+bool ParseClock(std::string_view text, TimeState& clock) {
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        fields.push_back(
+            text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (fields.size() != 9 || !ToNumber(fields[0], clock.frameCount)) {
+        return false;
+    }
+    double* doubles[] = {&clock.time, &clock.unscaledTime, &clock.realtimeSinceStartup,
+                         &clock.fixedTime};
+    float* floats[] = {&clock.deltaTime, &clock.unscaledDeltaTime, &clock.smoothDeltaTime,
+                       &clock.timeScale};
+    for (size_t i = 0; i < 4; ++i) {
+        if (!ToNumber(fields[1 + i], *doubles[i]) || !std::isfinite(*doubles[i])) {
+            return false;
+        }
+        double value = 0.0;
+        if (!ToNumber(fields[5 + i], value) || !std::isfinite(value) || std::abs(value) > 1e6) {
+            return false;
+        }
+        *floats[i] = static_cast<float>(value);
+    }
+    return true;
+}
+
 // Reads the header line's fields; on failure `reason` says which field is wrong.
 bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string& reason) {
     if (line.substr(0, kMagic.size()) != kMagic) {
@@ -110,6 +141,9 @@ bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string
             good = good && (value == "touch" || value == "mouse");
             header.touch = value == "touch";
             seen[2] = true;
+        } else if (key == "clock") {
+            header.clock.emplace();
+            good = good && ParseClock(value, *header.clock);
         } else if (key == "scene") {
             good = good && !value.empty();
             header.scene = std::string(value);
@@ -136,11 +170,23 @@ bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string
 } // namespace
 
 std::string FormatRecordingHeader(const RecordingHeader& header) {
-    return std::string(kMagic) + " " + std::to_string(RecordingHeader::kVersion) +
-           " seed=" + std::to_string(header.seed) +
-           " screen=" + std::to_string(header.screenWidth) + "x" +
-           std::to_string(header.screenHeight) + " pass=" + (header.touch ? "touch" : "mouse") +
-           " scene=" + header.scene + "\n";
+    std::string text = std::string(kMagic) + " " + std::to_string(RecordingHeader::kVersion) +
+                       " seed=" + std::to_string(header.seed) +
+                       " screen=" + std::to_string(header.screenWidth) + "x" +
+                       std::to_string(header.screenHeight) +
+                       " pass=" + (header.touch ? "touch" : "mouse") + " scene=" + header.scene;
+    if (header.clock) {
+        const TimeState& c = *header.clock;
+        char clock[300];
+        std::snprintf(clock, sizeof clock,
+                      " clock=%llu,%.17g,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%.9g",
+                      static_cast<unsigned long long>(c.frameCount), c.time, c.unscaledTime,
+                      c.realtimeSinceStartup, c.fixedTime, static_cast<double>(c.deltaTime),
+                      static_cast<double>(c.unscaledDeltaTime),
+                      static_cast<double>(c.smoothDeltaTime), static_cast<double>(c.timeScale));
+        text += clock;
+    }
+    return text + "\n";
 }
 
 std::string FormatInputEvent(const InputEvent& event) {

@@ -24,6 +24,10 @@ struct RecordingHeader {
     int screenHeight = 1280;
     bool touch = false; // the touch pass instead of the mouse pass
     std::string scene;  // the scene the run starts with
+    // The engine's clock when that scene loaded, for a match recorded from a later load than
+    // the run's first ("clock=FRAME,TIME,UNSCALED,REALTIME,FIXED,DELTA,UNSCALEDDELTA,SMOOTH,
+    // SCALE"): its replay starts on the same clock, and so steps physics in the same phase.
+    std::optional<TimeState> clock;
 };
 
 std::string FormatRecordingHeader(const RecordingHeader& header);
