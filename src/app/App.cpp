@@ -108,15 +108,6 @@ int RunApp(const Options& commandLine) {
     platform.SetKind(options.touch ? engine::PlatformKind::TouchDevice
                                    : engine::PlatformKind::Desktop);
 
-    bool headless = options.headless;
-    if (!headless && options.screenshotFile.empty()) {
-        std::string why;
-        if (!WindowRunner::DisplayAvailable(why)) {
-            std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
-            headless = true;
-        }
-    }
-
     engine::RecordingHeader recordingHeader;
     recordingHeader.screenWidth = options.screenWidth;
     recordingHeader.screenHeight = options.screenHeight;
@@ -125,35 +116,34 @@ int RunApp(const Options& commandLine) {
     // A window run that records nothing else keeps its last match: each match, from its load,
     // plays on a seed of its own so that its recording starts from a known state.
     const std::string& dataFolder = Brimwick::DataFolder::Path();
-    const bool recordsMatches = !headless && options.screenshotFile.empty() &&
-                                options.recordFile.empty() && options.replayFile.empty() &&
-                                !dataFolder.empty();
-    std::function<void()> matchLoading;
+    // Known once the run knows whether it has a window.
+    bool recordsMatches = false;
     bool loadEndsAFrame = false;
-    if (recordsMatches) {
-        matchLoading = [&] {
-            recordingHeader.screenWidth = platform.ScreenWidth();
-            recordingHeader.screenHeight = platform.ScreenHeight();
-            // A load at the end of a frame: that frame belongs to the match before.
-            const engine::TimeState& clock = engine::Engine::Instance().Clock();
-            recordingHeader.clock.reset();
-            if (clock.frameCount > 0) {
-                recordingHeader.clock = clock;
-                loadEndsAFrame = true;
-            }
-            recordingHeader.seed = (static_cast<uint64_t>(engine::Random::NextBits()) << 32) ^
-                                   engine::Random::NextBits();
-            recordingHeader.scene = MatchSceneName();
-            engine::Random::InitState(recordingHeader.seed);
-            const std::string path = dataFolder + "/last-match.txt";
-            if (!recorder.Open(path, recordingHeader, true)) {
-                engine::Log::Warning("cannot write the match recording " + path);
-            }
-        };
-    }
+    auto matchLoading = [&] {
+        if (!recordsMatches) {
+            return;
+        }
+        recordingHeader.screenWidth = platform.ScreenWidth();
+        recordingHeader.screenHeight = platform.ScreenHeight();
+        // A load at the end of a frame: that frame belongs to the match before.
+        const engine::TimeState& clock = engine::Engine::Instance().Clock();
+        recordingHeader.clock.reset();
+        if (clock.frameCount > 0) {
+            recordingHeader.clock = clock;
+            loadEndsAFrame = true;
+        }
+        recordingHeader.seed =
+            (static_cast<uint64_t>(engine::Random::NextBits()) << 32) ^ engine::Random::NextBits();
+        recordingHeader.scene = MatchSceneName();
+        engine::Random::InitState(recordingHeader.seed);
+        const std::string path = dataFolder + "/last-match.txt";
+        if (!recorder.Open(path, recordingHeader, true)) {
+            engine::Log::Warning("cannot write the match recording " + path);
+        }
+    };
 
     engine::Engine engine;
-    RegisterScenes(engine, std::move(matchLoading));
+    RegisterScenes(engine, matchLoading);
     const std::string firstScene = options.boot            ? BootSceneName()
                                    : options.scene.empty() ? FirstSceneName()
                                                            : options.scene;
@@ -166,6 +156,17 @@ int RunApp(const Options& commandLine) {
                      firstScene.c_str(), known.c_str());
         return 2;
     }
+    bool headless = options.headless;
+    if (!headless && options.screenshotFile.empty()) {
+        std::string why;
+        if (!WindowRunner::DisplayAvailable(why)) {
+            std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
+            headless = true;
+        }
+    }
+
+    recordsMatches = !headless && options.screenshotFile.empty() && options.recordFile.empty() &&
+                     options.replayFile.empty() && !dataFolder.empty();
     if (!options.recordFile.empty()) {
         recordingHeader.seed = *options.seed;
         recordingHeader.scene = firstScene;
