@@ -1,13 +1,11 @@
 #include "engine/platform/InputRecording.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ScriptFile.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -252,22 +250,11 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
 }
 
 std::optional<Recording> Recording::Load(const std::string& path, std::string& error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = path + ": is a folder, not a recording";
+    const std::optional<std::string> text = ReadScriptFile(path, "recording", "a recording", error);
+    if (!text) {
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open the recording";
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        error = path + ": cannot read the recording";
-        return std::nullopt;
-    }
-    return Parse(text, path, error);
+    return Parse(*text, path, error);
 }
 
 bool InputRecorder::Open(const std::string& path, const RecordingHeader& header, bool realClock) {

@@ -1,11 +1,10 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/platform/ScriptFile.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
@@ -224,23 +223,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    // A folder opens like a file on some systems and then reads as empty: a script of nothing.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = path + ": is a folder, not an input script";
+    const std::optional<std::string> text =
+        ReadScriptFile(path, "input script", "an input script", error);
+    if (!text) {
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open the input script";
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        error = path + ": cannot read the input script";
-        return std::nullopt;
-    }
-    return Parse(text, path, error);
+    return Parse(*text, path, error);
 }
 
 void InputScript::ApplyUntil(double time, InputState& input) {

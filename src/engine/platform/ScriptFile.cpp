@@ -1,0 +1,30 @@
+#include "engine/platform/ScriptFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string_view kind,
+                                          std::string_view aKind, std::string& error) {
+    // A folder opens like a file on some systems and then reads as empty: a script of nothing.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = path + ": is a folder, not " + std::string(aKind);
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot open the " + std::string(kind);
+        return std::nullopt;
+    }
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        error = path + ": cannot read the " + std::string(kind);
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace engine

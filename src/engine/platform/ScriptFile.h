@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The whole text of a script-like file the user names on the command line (an input script,
+// a recording). On failure `error` is one line naming the path and what went wrong; `kind`
+// names the kind of file ("input script") and `aKind` the same with its article
+// ("an input script").
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string_view kind,
+                                          std::string_view aKind, std::string& error);
+
+} // namespace engine
