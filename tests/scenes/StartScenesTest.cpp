@@ -31,7 +31,7 @@ TEST_F(StartScenesTest, LogoImagesFadeInHoldAndFadeOut) {
     auto* image = object->AddComponent<engine::Image>();
     image->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
     engine::GameObject::Create("Logo")->AddComponent<Logo::LogoScene>(
-        std::vector<engine::Image*>{image});
+        std::vector<engine::Graphic*>{image});
     EXPECT_EQ(image->GetColor().a, 0.0f) << "invisible from the first frame";
     Frames(30);
     EXPECT_NEAR(image->GetColor().a, 0.5f, 0.03f);
@@ -47,7 +47,7 @@ TEST_F(StartScenesTest, LogoImagesFadeInHoldAndFadeOut) {
 TEST_F(StartScenesTest, AFrameLongerThanTheSpanJumpsToTheEnd) {
     auto* image = engine::GameObject::Create("Mark")->AddComponent<engine::Image>();
     auto* logo = engine::GameObject::Create("Fader")->AddComponent<Logo::LogoScene>(
-        std::vector<engine::Image*>{image});
+        std::vector<engine::Graphic*>{image});
     Frames(1);
     logo->StopAllRoutines();
     logo->StartRoutine(logo->CoFadeImages(1.0f, 0.0f, 0.1f));
