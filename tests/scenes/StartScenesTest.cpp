@@ -77,4 +77,21 @@ TEST_F(StartScenesTest, BootMenuLayoutFollowsTheScreen) {
     EXPECT_EQ(rects[0].width, 630.0f);
     EXPECT_EQ(rects[0].height, 280.0f);
     EXPECT_EQ(rects[3].y, 80.0f + 3 * 280.0f);
+
+    // The drawn faces stand a gap apart inside their rectangles; a sliver of a rectangle
+    // (hundreds of entries) still draws a face a pixel high, never a negative one.
+    const Boot::BootScene::ButtonStyle style = Boot::BootScene::MakeStyle();
+    EXPECT_EQ(style.fontSize, 40);
+    ASSERT_GT(style.gap, 0.0f);
+    ASSERT_GT(style.border, 0.0f);
+    for (size_t i = 0; i + 1 < rects.size(); ++i) {
+        const auto upper = Boot::BootScene::Face(rects[i], style.gap);
+        const auto lower = Boot::BootScene::Face(rects[i + 1], style.gap);
+        EXPECT_FLOAT_EQ(lower.y - (upper.y + upper.height), style.gap);
+        EXPECT_GE(upper.x, rects[i].x);
+        EXPECT_LE(upper.x + upper.width, rects[i].x + rects[i].width);
+    }
+    const auto sliver = Boot::BootScene::Face({45.0f, 80.0f, 630.0f, 4.0f}, style.gap);
+    EXPECT_EQ(sliver.height, 1.0f);
+    EXPECT_FLOAT_EQ(sliver.y + sliver.height * 0.5f, 82.0f) << "centred in its rectangle";
 }
