@@ -1,5 +1,8 @@
+#include "scenes/StartScenes.h"
+
 #include "engine/EngineFixture.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/BootScene.h"
@@ -42,6 +45,44 @@ TEST_F(StartScenesTest, LogoImagesFadeInHoldAndFadeOut) {
     EXPECT_EQ(image->GetColor().a, 1.0f);
     Frames(40);
     EXPECT_NEAR(image->GetColor().a, 0.5f, 0.05f);
+}
+
+// The card is many shapes and two labels: each one must be on the director's list, or it
+// would show before the fade-in and stay after the fade-out.
+TEST_F(StartScenesTest, EveryPartOfTheLogoCardFadesInHoldsAndFadesOutTogether) {
+    ProjectName::RegisterStartScenes(engine);
+    engine.LoadSceneAsync("Logo");
+    Frames(1);
+    ASSERT_EQ(ActiveScene(), "Logo");
+    engine::GameObject* canvas = engine::GameObject::Find("LogoCanvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<engine::Graphic*> graphics;
+    for (const engine::Transform* child : canvas->GetTransform().Children()) {
+        std::vector<engine::Graphic*> own;
+        child->GetGameObject().GetComponents(own);
+        graphics.insert(graphics.end(), own.begin(), own.end());
+    }
+    ASSERT_GT(graphics.size(), 10u);
+    auto alphas = [&graphics] {
+        float low = 1.0f;
+        float high = 0.0f;
+        for (const engine::Graphic* graphic : graphics) {
+            low = std::min(low, graphic->GetColor().a);
+            high = std::max(high, graphic->GetColor().a);
+        }
+        return std::pair{low, high};
+    };
+    EXPECT_EQ(alphas(), std::pair(0.0f, 0.0f)) << "nothing shows before the fade-in";
+    Frames(30);
+    const auto [low, high] = alphas();
+    EXPECT_EQ(low, high) << "one alpha for the whole card";
+    EXPECT_NEAR(low, 0.5f, 0.03f);
+    Frames(120); // 2.5 s: held
+    EXPECT_EQ(alphas(), std::pair(1.0f, 1.0f));
+    Frames(135); // 4.77 s: fading out
+    EXPECT_LT(alphas().second, 0.3f);
+    Frames(20);
+    EXPECT_EQ(ActiveScene(), "Game");
 }
 
 TEST_F(StartScenesTest, AFrameLongerThanTheSpanJumpsToTheEnd) {
