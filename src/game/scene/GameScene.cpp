@@ -121,6 +121,7 @@ void BuildGameScene() {
     const Show show = BuildShow(*masterObject, camera->GetTransform());
     master->m_crownObj = show.crown;
     master->m_confettiForPlayer = show.confetti;
+    tuning.WarnUnknownKeys();
 }
 
 } // namespace Skater

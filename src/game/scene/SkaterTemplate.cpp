@@ -202,9 +202,12 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
 } // namespace
 
 engine::Template MakeSkaterTemplate() {
-    // The tuning file is read once per template, not once per skater made from it.
+    // The tuning file is read once per template, not once per skater made from it, and its
+    // faults are reported once, by the first skater.
     return engine::Template("Skater", [tuning = Tuning::Load("Skater")](engine::Transform* parent) {
-        return BuildSkater(tuning, parent);
+        GameObject* skater = BuildSkater(tuning, parent);
+        tuning.WarnUnknownKeys();
+        return skater;
     });
 }
 

@@ -69,6 +69,10 @@ FontAtlas::~FontAtlas() {
     }
 }
 
+const char* FontAtlas::LatinFontPath() {
+    return kFontPath;
+}
+
 bool FontAtlas::LoadFont(const char* path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
