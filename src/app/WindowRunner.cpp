@@ -299,16 +299,26 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     const int height = m_viewport.ScreenHeight();
     m_framebuffer->Begin(width, height);
     engine::RenderStats stats = m_renderer->Render(width, height);
-    const PixelRect& area = m_viewport.Area();
-    m_framebuffer->Present(area.x, area.y, area.width, area.height, m_drawableWidth,
-                           m_drawableHeight, kBarColour);
     engine::gl::ImGuiLayer::OverlayFigures figures;
     figures.frameMilliseconds = frameMilliseconds;
     figures.allocationsPerFrame = AllocationCounter::LastFrame();
     if (const auto* physics = m_engine.FindSystem<engine::PhysicsWorld>()) {
         figures.bodies = static_cast<int>(physics->BodyCount());
     }
-    m_gui->Render(figures, stats);
+    // Menus drawn with ImGui are part of the game's screen (and of its screenshots).
+    const PixelRect& area = m_viewport.Area();
+    engine::gl::ImGuiLayer::ScreenPlacement placement;
+    placement.screenWidth = width;
+    placement.screenHeight = height;
+    placement.left = static_cast<float>(area.x) / m_pixelsPerUnit;
+    placement.top = static_cast<float>(m_drawableHeight - area.y - area.height) / m_pixelsPerUnit;
+    placement.pixelsPerUnitX =
+        static_cast<float>(width) * m_pixelsPerUnit / static_cast<float>(area.width);
+    placement.pixelsPerUnitY =
+        static_cast<float>(height) * m_pixelsPerUnit / static_cast<float>(area.height);
+    m_gui->Render(figures, placement, stats);
+    m_framebuffer->Present(area.x, area.y, area.width, area.height, m_drawableWidth,
+                           m_drawableHeight, kBarColour);
     if (engine::RenderWorld* world = engine::RenderWorld::Current()) {
         world->SetLastFrameStats(stats);
     }
