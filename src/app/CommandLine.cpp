@@ -33,6 +33,24 @@ bool ToScreenSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= 16384 && height <= 16384;
 }
 
+// "TOP,BOTTOM,LEFT,RIGHT": four whole numbers of pixels, none negative.
+bool ToSafeArea(const std::string& text, Options::SafeAreaInsets& insets) {
+    int* const fields[] = {&insets.top, &insets.bottom, &insets.left, &insets.right};
+    size_t start = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) {
+            return false;
+        }
+        if (!ToInt(text.substr(start, comma - start), *fields[i]) || *fields[i] < 0 ||
+            *fields[i] > 16384) {
+            return false;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
 constexpr int kMaxJobs = 256;
 
 // The lab plays whole matches of its own: the options of a single run do not apply to it.
@@ -94,6 +112,8 @@ std::string HelpText() {
            "  --autopilot          let a bot play the player's skater (one line per match)\n"
            "  --touch              read input as a touch device does (default: mouse)\n"
            "  --screen WxH         screen size in pixels (default 720x1280)\n"
+           "  --safe-area T,B,L,R  pixels of the top, bottom, left and right edges a notch or\n"
+           "                       system bar covers: the HUD stays clear of them\n"
            "  --scene NAME         start with the scene NAME\n"
            "  --boot               start with the boot menu of scenes\n"
            "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
@@ -206,6 +226,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 return ParseResult::Error;
             if (!ToScreenSize(text, options.screenWidth, options.screenHeight)) {
                 return bad(text, "expected WIDTHxHEIGHT in pixels, such as 720x1280");
+            }
+        } else if (arg == "--safe-area") {
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToSafeArea(text, options.safeArea)) {
+                return bad(text,
+                           "expected TOP,BOTTOM,LEFT,RIGHT in pixels >= 0, such as 90,40,0,0");
             }
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotFile))

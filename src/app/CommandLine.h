@@ -30,6 +30,14 @@ struct Options {
     bool stats = false;         // print render and memory figures at exit
     int screenWidth = 720;
     int screenHeight = 1280;
+    // Pixels of the screen's edges kept clear of the HUD, as a notch would (--safe-area).
+    struct SafeAreaInsets {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+    };
+    SafeAreaInsets safeArea;
     // The balance lab: play this many whole matches on `jobs` worker processes.
     std::optional<int> matches;
     std::optional<int> jobs;

@@ -26,7 +26,8 @@ TEST(PlayerScoreFormatTest, TwoDecimalsBelowAThousandOneFromThen) {
 class HudTest : public MatchTest {
 protected:
     PlayerScoreUI* Score() const {
-        return engine::GameObject::Find("MatchCanvas/PlayerScore")->GetComponent<PlayerScoreUI>();
+        return engine::GameObject::Find("MatchCanvas/SafeArea/PlayerScore")
+            ->GetComponent<PlayerScoreUI>();
     }
     std::string RankText() const { return Score()->m_rankingText->GetText(); }
     bool CrownShown() const { return Score()->m_crownImage->IsEnabled(); }
