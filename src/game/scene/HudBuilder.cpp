@@ -137,11 +137,17 @@ PlayerScoreUI* BuildScore(GameObject& area) {
 // The banner sits in the upper part of the screen, clear of the player's skater, whom the
 // camera keeps near the middle; the prompt sits low, under the skater.
 ResultUI* BuildResult(GameObject& canvas) {
+    constexpr float kBannerMargin = 30.0f;
     GameObject* backdrop = Stretched("Result", canvas);
     AddImage(*backdrop, Color(0.02f, 0.03f, 0.12f, 0.3f));
     GameObject* area = SafeArea(*backdrop);
     GameObject* banner = Element("Banner", *area, {0.5f, 0.5f}, {0.0f, 290.0f}, {660.0f, 260.0f});
-    banner->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    // As wide as the safe area allows, up to its designed width.
+    auto* bannerRect = banner->GetComponent<engine::RectTransform>();
+    bannerRect->pivot = {0.5f, 0.5f};
+    bannerRect->anchorMin.x = 0.0f;
+    bannerRect->anchorMax.x = 1.0f;
+    bannerRect->sizeDelta.x = -2.0f * kBannerMargin;
     AddImage(*banner, Color(0.06f, 0.1f, 0.34f, 0.78f));
     GameObject* win = Stretched("YouWin", *banner);
     GameObject* winTitle = Element("Title", *win, {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 140.0f});
@@ -157,7 +163,7 @@ ResultUI* BuildResult(GameObject& canvas) {
     GameObject* score = Element("Score", *banner, {1.0f, 0.0f}, {-34.0f, 22.0f}, {420.0f, 80.0f});
     engine::Text* scoreText =
         AddText(*score, "", 60, Color::FromBytes(255, 224, 80), engine::TextAnchor::MiddleRight);
-    GameObject* prompt = Element("Prompt", *area, {0.5f, 0.0f}, {0.0f, 210.0f}, {700.0f, 90.0f});
+    GameObject* prompt = Element("Prompt", *area, {0.5f, 0.0f}, {0.0f, 210.0f}, {600.0f, 90.0f});
     prompt->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     engine::Text* promptText = AddText(*prompt, "Touch to play again", 52, Color::White(),
                                        engine::TextAnchor::MiddleCenter);
@@ -212,7 +218,8 @@ Hud BuildHud() {
     hud.clock = BuildClock(*area);
     hud.score = BuildScore(*area);
     hud.tutorialHint = BuildTutorialHint(*area);
-    GameObject* debug = Element("DebugText", *area, {0.0f, 0.0f}, {12.0f, 12.0f}, {700.0f, 40.0f});
+    GameObject* debug = Element("DebugText", *area, {0.0f, 0.0f}, {12.0f, 12.0f}, {-24.0f, 40.0f});
+    debug->GetComponent<engine::RectTransform>()->anchorMax.x = 1.0f; // the safe area's width
     hud.debugText =
         AddText(*debug, "", 22, Color(1.0f, 1.0f, 1.0f, 0.7f), engine::TextAnchor::LowerLeft);
     hud.result = BuildResult(*hud.canvas);
