@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,27 @@ namespace {
 
 constexpr std::array<std::string_view, 8> kEnglishRanks{"1st", "2nd", "3rd", "4th",
                                                         "5th", "6th", "7th", "8th"};
+
+// Swaps the element's place between the upper and the lower half of its parent.
+void MirrorVertically(engine::RectTransform& rect) {
+    const float low = rect.anchorMin.y;
+    rect.anchorMin.y = 1.0f - rect.anchorMax.y;
+    rect.anchorMax.y = 1.0f - low;
+    rect.pivot.y = 1.0f - rect.pivot.y;
+    rect.anchoredPosition.y = -rect.anchoredPosition.y;
+}
+
+// Whether the middle of the player's skater shows in the upper half of the screen.
+bool PlayerShowsHigh(const CharaSkater* player) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (player == nullptr || camera == nullptr) {
+        return false;
+    }
+    constexpr float kBodyMiddle = 0.8f; // metres above the skater's feet
+    const engine::Vector3 point = camera->WorldToViewportPoint(
+        player->GetTransform().Position() + engine::Vector3(0.0f, kBodyMiddle, 0.0f));
+    return point.z > 0.0f && point.y > 0.5f;
+}
 
 } // namespace
 
@@ -70,6 +92,19 @@ void ResultUI::Display(bool isWin) {
                                               kEnglishRanks[static_cast<size_t>(rank)])
                                   : std::string());
     }
+    // The banner takes the upper half unless the skater shows there (the camera of a lost
+    // match stops where it was); the prompt takes the other half.
+    const bool low = PlayerShowsHigh(player);
+    if (low != m_bannerLow && m_banner != nullptr) {
+        m_bannerLow = low;
+        MirrorVertically(*m_banner);
+        m_bannerPosition.y = -m_bannerPosition.y;
+        if (m_prompt != nullptr) {
+            if (auto* promptRect = m_prompt->GetComponent<engine::RectTransform>()) {
+                MirrorVertically(*promptRect);
+            }
+        }
+    }
     if (m_banner != nullptr) {
         m_banner->GetGameObject().SetActive(true);
     }
@@ -117,8 +152,10 @@ void ResultUI::PlaceBanner(float t) {
     }
     const float scale = kEnterScale + (1.0f - kEnterScale) * HudMotion::EaseOutBack(t);
     m_banner->GetTransform().SetLocalScale({scale, scale, 1.0f});
+    // It drops in from above in the upper half and rises from below in the lower one.
+    const float slide = (m_bannerLow ? -kEnterSlide : kEnterSlide);
     m_banner->anchoredPosition =
-        m_bannerPosition + engine::Vector2(0.0f, kEnterSlide * (1.0f - HudMotion::EaseOutCubic(t)));
+        m_bannerPosition + engine::Vector2(0.0f, slide * (1.0f - HudMotion::EaseOutCubic(t)));
 }
 
 } // namespace Skater

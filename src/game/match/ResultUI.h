@@ -16,7 +16,8 @@ class Text;
 namespace Skater {
 
 // The end of a match: the win or lose banner with the player's final score and rank, over a
-// backdrop, hidden until the match is decided. The banner comes in with a short pop; once the
+// backdrop, hidden until the match is decided; it takes the half of the screen where the
+// player's skater is not. The banner comes in with a short pop; once the
 // match waits for a touch, a gently pulsing prompt says so. Its texts come from the text
 // table (YOU_WIN, YOU_LOSE, SCORE, RANK_n, TOUCH_TO_NEXT), in English until it is ready.
 class ResultUI : public engine::Component {
@@ -55,6 +56,7 @@ private:
     engine::Vector2 m_bannerPosition{0.0f};
     float m_shownTime = -1.0f; // seconds since Display, -1 while hidden
     float m_promptTime = 0.0f;
+    bool m_bannerLow = false; // the banner in the lower half, the prompt in the upper one
 };
 
 } // namespace Skater

@@ -163,7 +163,7 @@ ResultUI* BuildResult(GameObject& canvas) {
     GameObject* score = Element("Score", *banner, {1.0f, 0.0f}, {-34.0f, 22.0f}, {420.0f, 80.0f});
     engine::Text* scoreText =
         AddText(*score, "", 60, Color::FromBytes(255, 224, 80), engine::TextAnchor::MiddleRight);
-    GameObject* prompt = Element("Prompt", *area, {0.5f, 0.0f}, {0.0f, 210.0f}, {600.0f, 90.0f});
+    GameObject* prompt = Element("Prompt", *area, {0.5f, 0.0f}, {0.0f, 250.0f}, {600.0f, 90.0f});
     prompt->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     engine::Text* promptText = AddText(*prompt, "Touch to play again", 52, Color::White(),
                                        engine::TextAnchor::MiddleCenter);
