@@ -38,8 +38,8 @@ Image* MakeStickFace(Image& rimImage, const Color& color, float rim) {
     return face;
 }
 
-constexpr Color kRimColor{0.05f, 0.1f, 0.3f, 0.5f};
-constexpr Color kBaseFaceColor{0.88f, 0.95f, 1.0f, 0.45f};
+constexpr Color kRimColor{0.05f, 0.1f, 0.3f, 0.45f};
+constexpr Color kBaseFaceColor{0.9f, 0.96f, 1.0f, 0.6f};
 constexpr Color kHandleRimColor{0.05f, 0.1f, 0.3f, 0.75f};
 constexpr Color kHandleFaceColor{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr float kBaseRim = 5.0f;   // canvas units
