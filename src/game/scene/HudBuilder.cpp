@@ -141,8 +141,8 @@ ResultUI* BuildResult(GameObject& canvas) {
     GameObject* backdrop = Stretched("Result", canvas);
     AddImage(*backdrop, Color(0.02f, 0.03f, 0.12f, 0.3f));
     GameObject* area = SafeArea(*backdrop);
-    GameObject* banner = Element("Banner", *area, {0.5f, 0.5f}, {0.0f, 290.0f}, {660.0f, 260.0f});
-    // As wide as the safe area allows, up to its designed width.
+    GameObject* banner = Element("Banner", *area, {0.5f, 0.5f}, {0.0f, 265.0f}, {660.0f, 236.0f});
+    // The safe area's width less a margin on each side.
     auto* bannerRect = banner->GetComponent<engine::RectTransform>();
     bannerRect->pivot = {0.5f, 0.5f};
     bannerRect->anchorMin.x = 0.0f;
@@ -150,17 +150,17 @@ ResultUI* BuildResult(GameObject& canvas) {
     bannerRect->sizeDelta.x = -2.0f * kBannerMargin;
     AddImage(*banner, Color(0.06f, 0.1f, 0.34f, 0.78f));
     GameObject* win = Stretched("YouWin", *banner);
-    GameObject* winTitle = Element("Title", *win, {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 140.0f});
+    GameObject* winTitle = Element("Title", *win, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, 130.0f});
     engine::Text* winText = AddText(*winTitle, "YOU WIN!", 110, Color::FromBytes(255, 214, 64),
                                     engine::TextAnchor::MiddleCenter);
     GameObject* lose = Stretched("YouLose", *banner);
-    GameObject* loseTitle = Element("Title", *lose, {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 140.0f});
+    GameObject* loseTitle = Element("Title", *lose, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, 130.0f});
     engine::Text* loseText =
         AddText(*loseTitle, "YOU LOSE...", 100, Color::FromBytes(160, 210, 255),
                 engine::TextAnchor::MiddleCenter);
-    GameObject* rank = Element("Rank", *banner, {0.0f, 0.0f}, {34.0f, 22.0f}, {220.0f, 80.0f});
+    GameObject* rank = Element("Rank", *banner, {0.0f, 0.0f}, {34.0f, 14.0f}, {220.0f, 80.0f});
     engine::Text* rankText = AddText(*rank, "", 60, Color::White(), engine::TextAnchor::MiddleLeft);
-    GameObject* score = Element("Score", *banner, {1.0f, 0.0f}, {-34.0f, 22.0f}, {420.0f, 80.0f});
+    GameObject* score = Element("Score", *banner, {1.0f, 0.0f}, {-34.0f, 14.0f}, {420.0f, 80.0f});
     engine::Text* scoreText =
         AddText(*score, "", 60, Color::FromBytes(255, 224, 80), engine::TextAnchor::MiddleRight);
     GameObject* prompt = Element("Prompt", *area, {0.5f, 0.0f}, {0.0f, 250.0f}, {600.0f, 90.0f});
