@@ -104,6 +104,9 @@ int RunApp(const Options& commandLine) {
     }
 
     engine::Platform& platform = engine::Platform::Instance();
+    platform.SetSafeAreaInsets(
+        {static_cast<float>(options.safeArea.top), static_cast<float>(options.safeArea.bottom),
+         static_cast<float>(options.safeArea.left), static_cast<float>(options.safeArea.right)});
     platform.SetScreenSize(options.screenWidth, options.screenHeight);
     platform.SetKind(options.touch ? engine::PlatformKind::TouchDevice
                                    : engine::PlatformKind::Desktop);

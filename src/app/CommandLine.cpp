@@ -33,6 +33,24 @@ bool ToScreenSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= 16384 && height <= 16384;
 }
 
+// "TOP,BOTTOM,LEFT,RIGHT": four whole numbers of pixels, none negative.
+bool ToSafeArea(const std::string& text, Options::SafeAreaInsets& insets) {
+    int* const fields[] = {&insets.top, &insets.bottom, &insets.left, &insets.right};
+    size_t start = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) {
+            return false;
+        }
+        if (!ToInt(text.substr(start, comma - start), *fields[i]) || *fields[i] < 0 ||
+            *fields[i] > 16384) {
+            return false;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
 constexpr int kMaxJobs = 256;
 
 // The lab plays whole matches of its own: the options of a single run do not apply to it.
@@ -98,6 +116,8 @@ std::string HelpText() {
            "                       shows the screen scaled, with bars where its shape differs.\n"
            "                       Without it the screen follows the window as it is resized\n"
            "                       (bars only beyond the shapes 9:21 to 3:4)\n"
+           "  --safe-area T,B,L,R  pixels of the top, bottom, left and right edges a notch or\n"
+           "                       system bar covers: the HUD stays clear of them\n"
            "  --scene NAME         start with the scene NAME\n"
            "  --boot               start with the boot menu of scenes\n"
            "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
@@ -212,6 +232,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 return bad(text, "expected WIDTHxHEIGHT in pixels, such as 720x1280");
             }
             options.screenSet = true;
+        } else if (arg == "--safe-area") {
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToSafeArea(text, options.safeArea)) {
+                return bad(text,
+                           "expected TOP,BOTTOM,LEFT,RIGHT in pixels >= 0, such as 90,40,0,0");
+            }
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotFile))
                 return ParseResult::Error;

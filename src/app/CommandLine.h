@@ -31,6 +31,14 @@ struct Options {
     int screenWidth = 720;
     int screenHeight = 1280;
     bool screenSet = false; // --screen given: the window keeps the game's screen at that size
+    // Pixels of the screen's edges kept clear of the HUD, as a notch would (--safe-area).
+    struct SafeAreaInsets {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+    };
+    SafeAreaInsets safeArea;
     // The balance lab: play this many whole matches on `jobs` worker processes.
     std::optional<int> matches;
     std::optional<int> jobs;

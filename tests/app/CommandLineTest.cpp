@@ -21,6 +21,14 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
     EXPECT_EQ(options.screenHeight, 1920);
     EXPECT_TRUE(options.touch);
 
+    Options notch;
+    ASSERT_EQ(app::ParseCommandLine({"--safe-area", "90,40,12,0"}, notch, error), ParseResult::Run)
+        << error;
+    EXPECT_EQ(notch.safeArea.top, 90);
+    EXPECT_EQ(notch.safeArea.bottom, 40);
+    EXPECT_EQ(notch.safeArea.left, 12);
+    EXPECT_EQ(notch.safeArea.right, 0);
+
     Options replay;
     ASSERT_EQ(app::ParseCommandLine({"--replay", "r.txt", "--record", "again.txt", "--trace", "t"},
                                     replay, error),
@@ -65,6 +73,14 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--seed", "-3"},
         {"--screen", "720"},
         {"--screen", "0x5"},
+        {"--safe-area"},
+        {"--safe-area", "90,40,0"},
+        {"--safe-area", "90,40,0,0,5"},
+        {"--safe-area", "90,-40,0,0"},
+        {"--safe-area", "90,,0,0"},
+        {"--safe-area", "90 40 0 0"},
+        {"--safe-area", "9.5,40,0,0"},
+        {"--safe-area", "99999,0,0,0"},
         {"--frames", "1.5"},
         {"--lang", "Klingon"},
         {"--lang"},

@@ -177,6 +177,7 @@ engine::Routine GameMaster::CoModeGameClear() {
         bouquet->ThrowBouquet();
     }
     co_await engine::WaitForSeconds{kResultHoldTime};
+    m_resultUI->ShowTouchPrompt();
     co_await StartRoutine(CoWaitTouch(kWinTouchWait));
     SendGameFinished(true);
     BaseSystem::FadeManager::instance->FadeOut(kFadeTime);
@@ -191,6 +192,7 @@ engine::Routine GameMaster::CoModeGameOver() {
     }
     m_resultUI->Display(false);
     co_await engine::WaitForSeconds{kResultHoldTime};
+    m_resultUI->ShowTouchPrompt();
     co_await StartRoutine(CoWaitTouch(kLoseTouchWait));
     SendGameFinished(false);
     BaseSystem::FadeManager::instance->FadeOut(kFadeTime);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -73,7 +74,14 @@ const char* FontAtlas::LatinFontPath() {
     return kFontPath;
 }
 
-bool FontAtlas::LoadFont(const char* path) {
+void FontAtlas::Embolden(unsigned char* field, size_t count, float pixels) {
+    const int shift = static_cast<int>(std::lround(pixels * DistanceScale()));
+    for (size_t i = 0; i < count; ++i) {
+        field[i] = static_cast<unsigned char>(std::clamp(field[i] + shift, 0, 255));
+    }
+}
+
+bool FontAtlas::LoadFont(const char* path, float embolden) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return false;
@@ -93,6 +101,7 @@ bool FontAtlas::LoadFont(const char* path) {
     stbtt_GetFontVMetrics(font.info.get(), &ascent, &descent, &gap);
     font.scale = kGlyphPixels / static_cast<float>(ascent - descent);
     font.ascent = static_cast<float>(ascent) * font.scale;
+    font.embolden = embolden;
     m_fonts.push_back(std::move(font));
     return true;
 }
@@ -100,7 +109,7 @@ bool FontAtlas::LoadFont(const char* path) {
 void FontAtlas::LoadFallbackFont() {
     if (!m_fallbackTried) {
         m_fallbackTried = true;
-        LoadFont(kFallbackPath);
+        LoadFont(kFallbackPath, kFallbackEmbolden);
     }
 }
 
@@ -139,6 +148,9 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint) {
                                                DistanceScale(), &w, &h, &xoff, &yoff);
     if (sdf == nullptr) {
         return glyph; // a blank such as the space
+    }
+    if (font->embolden > 0.0f) {
+        Embolden(sdf, static_cast<size_t>(w) * static_cast<size_t>(h), font->embolden);
     }
     if (m_penX + w + 1 > kAtlasSize) {
         m_penX = 1;
