@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "game/match/GameMaster.h"
+#include "game/sound/MatchSounds.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ engine::Routine ClockUI::CoCountDown() {
             GameMaster::Instance()->TimeOut();
             co_return;
         }
+        MatchSounds::ClockTick(m_remainingTime, m_remainingTime - engine::Time::DeltaTime());
         m_remainingTime -= engine::Time::DeltaTime();
         m_fillImage->SetFillAmount(std::clamp(m_remainingTime / m_limitTime, 0.0f, 1.0f));
         co_await engine::NextFrame();
