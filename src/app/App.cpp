@@ -12,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/InputRecording.h"
 #include "game/match/Analytics.h"
+#include "game/sound/GameSound.h"
 #include "persistence/DataFolder.h"
 #include "util/SystemLanguage.h"
 
@@ -39,6 +40,20 @@ void ApplyRecordingHeader(const engine::RecordingHeader& header, Options& option
     options.touch = header.touch;
     options.scene = header.scene;
     options.boot = false;
+}
+
+Skater::GameSound::Mode SoundMode(const Options& options, bool headless) {
+    if (!headless) {
+        return Skater::GameSound::Mode::Window;
+    }
+    return options.audioMix.empty() ? Skater::GameSound::Mode::Off
+                                    : Skater::GameSound::Mode::FrameLocked;
+}
+
+Skater::GameSound::Mix SoundMix(const std::string& mix) {
+    return mix == "effects" ? Skater::GameSound::Mix::EffectsOnly
+           : mix == "music" ? Skater::GameSound::Mix::MusicOnly
+                            : Skater::GameSound::Mix::All;
 }
 
 } // namespace
@@ -210,6 +225,11 @@ int RunApp(const Options& commandLine) {
         engine.Clock() = *recordedClock;
     }
     engine.Start(firstScene);
+    // After the window (it goes first) and the engine's start (the save store is loaded).
+    Skater::GameSound sound;
+    if (options.screenshotFile.empty()) {
+        sound.Start(SoundMode(options, headless), options.mute, SoundMix(options.audioMix));
+    }
     if (!options.screenshotFile.empty()) {
         HeadlessRunner runner(engine, std::move(script));
         if (options.autopilot) {
@@ -237,6 +257,7 @@ int RunApp(const Options& commandLine) {
         runner.SetObserver([&] {
             recorder.EndFrame(engine.Clock());
             trace.WriteFrame();
+            sound.EndFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
             }
@@ -253,11 +274,13 @@ int RunApp(const Options& commandLine) {
         if (options.autopilot) {
             window.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
+        window.SetSound(&sound);
         window.SetObserver([&] {
             if (!std::exchange(loadEndsAFrame, false)) {
                 recorder.EndFrame(engine.Clock());
             }
             trace.WriteFrame();
+            sound.EndFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
             }

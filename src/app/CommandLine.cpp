@@ -80,7 +80,7 @@ bool CheckLabOptions(const std::vector<std::string>& args, const Options& option
         return false;
     }
     for (const char* option : {"--seconds", "--frames", "--input", "--trace", "--scene", "--boot",
-                               "--data-dir", "--stats"}) {
+                               "--data-dir", "--stats", "--audio"}) {
         if (std::find(args.begin(), args.end(), option) != args.end()) {
             error = std::string("option ") + option + " cannot be used with --matches";
             return false;
@@ -128,6 +128,11 @@ std::string HelpText() {
            "  --screenshot FILE    render, write the frame at --at as a PNG and exit\n"
            "  --at S               the run time of that frame in seconds (default 0)\n"
            "  --stats              print draw calls, frame time, start-up time and peak memory\n"
+           "  --mute               play no sound (M in the window mutes and unmutes, and is kept)\n"
+           "  --audio MIX          headless: play sound too, exactly 800 samples (48 kHz) per\n"
+           "                       frame; MIX is all, effects or music (for SDL's disk driver:\n"
+           "                       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE "
+           "SDL_DISKAUDIODELAY=0)\n"
            "  --matches N          with --headless --autopilot: play N whole matches, each on a\n"
            "                       seed of its own made from --seed (without it, a random seed\n"
            "                       that the summary names), and print a summary\n"
@@ -250,6 +255,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             }
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--audio") {
+            if (!value(options.audioMix))
+                return ParseResult::Error;
+            if (options.audioMix != "all" && options.audioMix != "effects" &&
+                options.audioMix != "music") {
+                return bad(options.audioMix, "expected all, effects or music");
+            }
         } else if (arg == "--matches" || arg == "--jobs") {
             int count = 0;
             if (!value(text))
@@ -278,6 +292,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
     }
     if (options.headless && !options.screenshotFile.empty()) {
         error = "option --screenshot needs a window; it cannot be used with --headless";
+        return ParseResult::Error;
+    }
+    if (!options.audioMix.empty() && !options.headless) {
+        error = "option --audio is for headless runs (a window plays sound anyway)";
         return ParseResult::Error;
     }
     if (!options.replayFile.empty()) {

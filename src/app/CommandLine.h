@@ -28,6 +28,10 @@ struct Options {
     std::string screenshotFile; // window: write this frame as a PNG, then exit
     double screenshotAt = 0.0;  // seconds of run time of that frame
     bool stats = false;         // print render and memory figures at exit
+    bool mute = false;          // play no sound and open no audio device
+    // Headless: play sound one frame's samples per game frame ("all", "effects" or "music");
+    // empty: a headless run opens no audio device.
+    std::string audioMix;
     int screenWidth = 720;
     int screenHeight = 1280;
     bool screenSet = false; // --screen given: the window keeps the game's screen at that size

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/sound/GameSound.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -225,6 +226,9 @@ void WindowRunner::SetFocus(bool focus) {
         return;
     }
     m_paused = !focus;
+    if (m_sound != nullptr) {
+        m_sound->SetPaused(!focus);
+    }
     if (!focus) {
         m_input->ReleaseAll(engine::Platform::Instance().GetInput());
     }
@@ -278,6 +282,11 @@ void WindowRunner::PollEvents() {
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
             m_gui->ToggleOverlay();
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_m && event.key.repeat == 0 &&
+            m_sound != nullptr) {
+            m_sound->ToggleMute();
             continue;
         }
         if (m_gui->ProcessEvent(event)) {
@@ -392,6 +401,8 @@ void WindowRunner::PollReplayEvents() {
                 m_replaySpeedStep = std::min(m_replaySpeedStep + 1, 3);
             } else if (key == SDLK_MINUS || key == SDLK_KP_MINUS) {
                 m_replaySpeedStep = std::max(m_replaySpeedStep - 1, -2);
+            } else if (key == SDLK_m && event.key.repeat == 0 && m_sound != nullptr) {
+                m_sound->ToggleMute();
             }
         }
     }
@@ -409,6 +420,9 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
+        if (m_sound != nullptr) {
+            m_sound->SetPaused(m_paused);
+        }
         if (m_paused) {
             SDL_Delay(50);
             continue;

@@ -19,6 +19,10 @@
 struct SDL_Window;
 union SDL_Event;
 
+namespace Skater {
+class GameSound;
+}
+
 namespace app {
 
 // Runs the engine in an SDL window with an OpenGL 3.3 core context: real time, SDL input,
@@ -55,6 +59,8 @@ public:
         m_inputSource = std::move(source);
     }
     void SetObserver(std::function<void()> observer) { m_observer = std::move(observer); }
+    // The run's sound: it pauses with the game on focus loss, and M mutes or unmutes it.
+    void SetSound(Skater::GameSound* sound) { m_sound = sound; }
     // Steps `runner` at its fixed frame time to `seconds`, draws that frame (or, when it loaded
     // a scene, the next one) and writes it to `path`. Returns false with `error` when the file
     // cannot be written.
@@ -106,6 +112,7 @@ private:
     int m_replaySpeedStep = 0; // playback speed 2^step
     std::function<void(engine::InputState&)> m_inputSource;
     std::function<void()> m_observer;
+    Skater::GameSound* m_sound = nullptr; // the run's, outlives the loop
 };
 
 } // namespace app

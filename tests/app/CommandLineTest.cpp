@@ -36,6 +36,13 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
         << error;
     EXPECT_EQ(replay.replayFile, "r.txt");
     EXPECT_EQ(replay.recordFile, "again.txt");
+
+    Options sound;
+    ASSERT_EQ(app::ParseCommandLine({"--headless", "--audio", "effects", "--mute"}, sound, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(sound.audioMix, "effects");
+    EXPECT_TRUE(sound.mute);
 }
 
 TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
@@ -110,6 +117,11 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--replay", "r.txt", "--input", "in.txt"},
         {"--replay", "r.txt", "--screen", "720x1280"},
         {"--headless", "--autopilot", "--matches", "5", "--record", "r.txt"},
+        // Headless sound: a known mix, and only without a window.
+        {"--headless", "--audio", "loud"},
+        {"--headless", "--audio"},
+        {"--audio", "all"},
+        {"--headless", "--autopilot", "--matches", "5", "--audio", "all"},
     };
     for (const auto& args : bad) {
         Options options;

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/GameMaster.h"
 #include "game/match/HudMotion.h"
+#include "game/sound/MatchSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ engine::Routine ClockUI::CoCountDown() {
             GameMaster::Instance()->TimeOut();
             co_return;
         }
+        MatchSounds::ClockTick(m_remainingTime, m_remainingTime - engine::Time::DeltaTime());
         m_remainingTime -= engine::Time::DeltaTime();
         m_fillImage->SetFillAmount(std::clamp(m_remainingTime / m_limitTime, 0.0f, 1.0f));
         co_await engine::NextFrame();
