@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::gl {
 
 // Draws one whole frame of the running engine into the current GL framebuffer: every camera
@@ -37,6 +41,7 @@ private:
     GeometryBatch m_batch;
     SceneRenderer m_scene;
     std::vector<OverlayPass> m_overlays;
+    std::vector<Camera*> m_cameras; // the frame's, kept for their storage
 };
 
 // Reads the current framebuffer (the frame just drawn) and writes it as a PNG.
