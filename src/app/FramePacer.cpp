@@ -16,8 +16,10 @@ FramePacer::Clock::time_point FramePacer::NextFrameDue(Clock::time_point now) {
         return now;
     }
     if (!m_started) {
+        // The first frame's start is not known: the schedule begins at its end.
         m_started = true;
         m_due = now;
+        return now;
     }
     m_due += m_period;
     if (m_due + m_period < now) {

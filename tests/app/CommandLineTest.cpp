@@ -28,6 +28,15 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
         << error;
     EXPECT_EQ(replay.replayFile, "r.txt");
     EXPECT_EQ(replay.recordFile, "again.txt");
+
+    // A window run: the frame cap, and a run length that ends it.
+    Options window;
+    EXPECT_EQ(window.framesPerSecond, 60);
+    ASSERT_EQ(app::ParseCommandLine({"--fps", "0", "--frames", "30"}, window, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(window.framesPerSecond, 0);
+    EXPECT_EQ(*window.frames, 30);
 }
 
 TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
@@ -66,6 +75,10 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--screen", "720"},
         {"--screen", "0x5"},
         {"--frames", "1.5"},
+        {"--fps"},
+        {"--fps", "-1"},
+        {"--fps", "1001"},
+        {"--fps", "30.5"},
         {"--lang", "Klingon"},
         {"--lang"},
         {"--data-dir", ""},

@@ -35,6 +35,8 @@ public:
 
     FontAtlas& Font() { return m_font; }
     GeometryBatch& Batch() { return m_batch; }
+    const GeometryBatch& Batch() const { return m_batch; }
+    const SceneRenderer& Scene() const { return m_scene; }
 
 private:
     FontAtlas m_font;

@@ -36,6 +36,7 @@ public:
     // Draws into the bound framebuffer of `width` x `height` pixels.
     void Render(RenderWorld& world, const Camera& camera, int width, int height, FontAtlas& font,
                 GeometryBatch& batch, RenderStats& stats);
+    const StreamBuffer& InstanceBuffer() const { return m_instanceBuffer; }
 
 private:
     void CollectBatches(RenderWorld& world);
