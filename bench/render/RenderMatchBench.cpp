@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,13 @@
 namespace {
 
 constexpr int kWidth = 720;
+
+// CPU time of the whole process (the GL driver's threads included), in milliseconds.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 constexpr int kHeight = 1280;
 
 // Allocations counted between two calls of Take.
@@ -126,6 +134,8 @@ int main(int argc, char** argv) {
         unsigned long long drawMallocs = 0;
         long long frameOurs = 0;
         int drawn = 0;
+        int framesAllocating = 0;
+        double drawCpuMs = 0.0;
         for (int i = 0; i < frames; ++i) {
             counter.Begin();
             runner.Step();
@@ -133,8 +143,12 @@ int main(int argc, char** argv) {
             if (!engine.FrameIsDrawable()) {
                 continue;
             }
+            const double cpuBefore = ProcessCpuMilliseconds();
             draw();
+            glFinish();
+            drawCpuMs += ProcessCpuMilliseconds() - cpuBefore;
             const Counts drawing = counter.Take();
+            framesAllocating += drawing.ours > 0 ? 1 : 0;
             drawOurs += drawing.ours;
             drawOursMost = std::max(drawOursMost, drawing.ours);
             drawMallocs += drawing.mallocs;
@@ -148,12 +162,16 @@ int main(int argc, char** argv) {
             const double n = drawn;
             std::printf("frames drawn: %d of the match, from 6 s on\n", drawn);
             std::printf("our allocations while drawing: %.2f per frame, %lld at most"
-                        " (target 0)\n",
-                        static_cast<double>(drawOurs) / n, drawOursMost);
+                        " (target 0); frames that allocated: %d\n",
+                        static_cast<double>(drawOurs) / n, drawOursMost, framesAllocating);
             std::printf("mallocs while drawing, GL driver included: %.1f per frame\n",
                         static_cast<double>(drawMallocs) / n);
             std::printf("our allocations per whole frame, play included: %.2f\n",
                         static_cast<double>(frameOurs) / n);
+            // At 60 frames a second, 16.7 ms of CPU a frame is one core.
+            std::printf("CPU time per drawn frame, all threads: %.1f ms (one core at 60 fps: "
+                        "16.7 ms)\n",
+                        drawCpuMs / n);
         }
     }
     std::fclose(quiet);

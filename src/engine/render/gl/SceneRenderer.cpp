@@ -201,8 +201,13 @@ void SceneRenderer::SetAtmosphere(const GlProgram& program, const Atmosphere& at
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const Matrix4& viewProj, RenderStats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane: the depth test leaves only the pixels
+    // they did not cover, so the sky's shader runs where it shows.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     m_skyProgram.Use();
     SetAtmosphere(m_skyProgram, camera.GetAtmosphere());
     SetUniform(m_skyProgram.Uniform("uInvViewProj"), glm::inverse(viewProj));
@@ -212,11 +217,11 @@ void SceneRenderer::DrawSky(const Camera& camera, const Matrix4& viewProj, Rende
     ++stats.drawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const Matrix4& viewProj,
-                                const Matrix4& lightViewProj, bool shadows, RenderStats& stats) {
+                                const Matrix4& lightViewProj, bool shadows, bool transparentPass,
+                                RenderStats& stats) {
     const Light* light = Light::Main();
     m_litProgram.Use();
     SetUniform(m_litProgram.Uniform("uViewProj"), viewProj);
@@ -247,32 +252,29 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
     glCullFace(GL_BACK);
     // Meshes wind counter-clockwise seen from outside; the view's z flip mirrors that.
     glFrontFace(GL_CW);
-    for (const bool transparentPass : {false, true}) {
-        if (transparentPass) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
+    if (transparentPass) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    for (size_t i = 0; i < m_batches.Count(); ++i) {
+        const InstanceBatches::Batch& batch = m_batches[i];
+        if (batch.material->IsTransparent() != transparentPass) {
+            continue;
         }
-        for (size_t i = 0; i < m_batches.Count(); ++i) {
-            const InstanceBatches::Batch& batch = m_batches[i];
-            if (batch.material->IsTransparent() != transparentPass) {
-                continue;
-            }
-            const Material& m = *batch.material;
-            const Color& c = m.GetColor();
-            SetUniform(colorLocation, Vector4(c.r, c.g, c.b, c.a));
-            SetUniform(emissionLocation, ToVector(m.Emission()));
-            SetUniform(smoothLocation, m.Smoothness());
-            SetUniform(unlitLocation, m.Unlit() ? 1 : 0);
-            const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
-            BindInstances(entry, batch);
-            glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.models.size()));
-            ++stats.drawCalls;
-            stats.instances += static_cast<int>(batch.models.size());
-            stats.triangles +=
-                static_cast<int64_t>(batch.mesh->TriangleCount() * batch.models.size());
-        }
+        const Material& m = *batch.material;
+        const Color& c = m.GetColor();
+        SetUniform(colorLocation, Vector4(c.r, c.g, c.b, c.a));
+        SetUniform(emissionLocation, ToVector(m.Emission()));
+        SetUniform(smoothLocation, m.Smoothness());
+        SetUniform(unlitLocation, m.Unlit() ? 1 : 0);
+        const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
+        BindInstances(entry, batch);
+        glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.models.size()));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(batch.models.size());
+        stats.triangles += static_cast<int64_t>(batch.mesh->TriangleCount() * batch.models.size());
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -397,10 +399,11 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     glDisable(GL_BLEND);
 
     const Matrix4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    DrawLitPass(world, camera, viewProj, lightViewProj, shadows, false, stats);
     if (camera.GetAtmosphere().enabled) {
         DrawSky(camera, viewProj, stats);
     }
-    DrawLitPass(world, camera, viewProj, lightViewProj, shadows, stats);
+    DrawLitPass(world, camera, viewProj, lightViewProj, shadows, true, stats);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -45,10 +45,12 @@ private:
     Matrix4 ShadowMatrix(const Camera& camera, const Vector3& lightDirection, float distance) const;
     void DrawShadowPass(const Matrix4& lightViewProj, RenderStats& stats);
     static void SetAtmosphere(const GlProgram& program, const Atmosphere& atmosphere);
-    // The sky gradient behind everything (one full-screen triangle).
+    // The sky gradient behind everything (one full-screen triangle at the far plane).
     void DrawSky(const Camera& camera, const Matrix4& viewProj, RenderStats& stats);
+    // The opaque or the transparent meshes, lit.
     void DrawLitPass(RenderWorld& world, const Camera& camera, const Matrix4& viewProj,
-                     const Matrix4& lightViewProj, bool shadows, RenderStats& stats);
+                     const Matrix4& lightViewProj, bool shadows, bool transparentPass,
+                     RenderStats& stats);
     // Writes every batch's models into the instance buffer, once a frame.
     void UploadInstances();
     // Points the mesh's instance attributes at the batch's models in the instance buffer.
