@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stb/stb_truetype.h>
 
 namespace engine::gl {
@@ -75,12 +74,20 @@ FontAtlas::~FontAtlas() {
 }
 
 bool FontAtlas::LoadFont(const char* path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         return false;
     }
+    // One read of the whole file: a character at a time costs milliseconds at start-up.
     Font font;
-    font.data.assign(std::istreambuf_iterator<char>(file), {});
+    const std::streamoff size = file.tellg();
+    file.seekg(0);
+    if (size > 0) {
+        font.data.resize(static_cast<size_t>(size));
+        if (!file.read(reinterpret_cast<char*>(font.data.data()), size)) {
+            font.data.clear();
+        }
+    }
     font.info = std::make_unique<stbtt_fontinfo>();
     if (font.data.empty() ||
         stbtt_InitFont(font.info.get(), font.data.data(),
