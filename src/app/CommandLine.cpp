@@ -95,7 +95,11 @@ std::string HelpText() {
            "                       its input (in the window at normal speed, + and - change it)\n"
            "  --autopilot          let a bot play the player's skater (one line per match)\n"
            "  --touch              read input as a touch device does (default: mouse)\n"
-           "  --screen WxH         screen size in pixels (default 720x1280)\n"
+           "  --screen WxH         the game's screen size in pixels (default 720x1280); the\n"
+           "                       window opens at that size, shrunk to fit the display, and\n"
+           "                       shows the screen scaled, with bars where its shape differs.\n"
+           "                       Without it the screen follows the window as it is resized\n"
+           "                       (bars only beyond the shapes 9:21 to 3:4)\n"
            "  --scene NAME         start with the scene NAME\n"
            "  --boot               start with the boot menu of scenes\n"
            "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
@@ -209,6 +213,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!ToScreenSize(text, options.screenWidth, options.screenHeight)) {
                 return bad(text, "expected WIDTHxHEIGHT in pixels, such as 720x1280");
             }
+            options.screenSet = true;
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotFile))
                 return ParseResult::Error;

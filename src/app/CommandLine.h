@@ -31,6 +31,7 @@ struct Options {
     bool stats = false;         // print render and memory figures at exit
     int screenWidth = 720;
     int screenHeight = 1280;
+    bool screenSet = false; // --screen given: the window keeps the game's screen at that size
     // The balance lab: play this many whole matches on `jobs` worker processes.
     std::optional<int> matches;
     std::optional<int> jobs;

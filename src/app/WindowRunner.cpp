@@ -19,6 +19,7 @@ namespace app {
 WindowRunner::~WindowRunner() {
     // GL objects go while their context is still current.
     m_gui.reset();
+    m_framebuffer.reset();
     m_ui.reset();
     m_renderer.reset();
     if (m_glContext != nullptr) {
@@ -41,10 +42,25 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    m_window = SDL_CreateWindow(
-        "Skater", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth,
-        options.screenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The frame is drawn (multisampled) into the screen's own buffer and then copied in: the
+    // window's framebuffer needs neither samples nor depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    // Without a display to measure, the window takes the screen's size, centred.
+    PixelRect usable{0, 0, options.screenWidth, options.screenHeight};
+    SDL_Rect bounds;
+    const bool measured =
+        SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+    if (measured) {
+        usable = {bounds.x, bounds.y, bounds.w, bounds.h};
+    }
+    PixelRect client = FitWindowToDisplay(options.screenWidth, options.screenHeight, usable, {});
+    if (!measured) {
+        client.x = client.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    }
+    m_window =
+        SDL_CreateWindow("Skater", client.x, client.y, client.width, client.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window != nullptr) {
         m_glContext = SDL_GL_CreateContext(m_window);
     }
@@ -57,7 +73,99 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
+    SDL_SetWindowMinimumSize(m_window, kMinimumWindowWidth, kMinimumWindowHeight);
+    // The frame around the window is known once it is shown; a window that would overflow the
+    // usable area with it shrinks to fit.
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) == 0 &&
+        (borders.top | borders.left | borders.bottom | borders.right) != 0) {
+        const PixelRect framed =
+            FitWindowToDisplay(options.screenWidth, options.screenHeight, usable, borders);
+        if (framed.width != client.width || framed.height != client.height) {
+            SDL_SetWindowSize(m_window, framed.width, framed.height);
+            SDL_SetWindowPosition(m_window, framed.x, framed.y);
+        }
+    }
     return true;
+}
+
+void WindowRunner::UpdateViewport() {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
+    if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        return; // minimised: keep the last screen
+    }
+    m_pixelsPerUnit = static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
+    m_drawableWidth = drawableWidth;
+    m_drawableHeight = drawableHeight;
+    m_viewport = m_fixedScreen ? ScreenViewport::Fixed(m_fixedWidth, m_fixedHeight, drawableWidth,
+                                                       drawableHeight)
+                               : ScreenViewport::Free(drawableWidth, drawableHeight);
+    engine::Platform& platform = engine::Platform::Instance();
+    if (platform.ScreenWidth() != m_viewport.ScreenWidth() ||
+        platform.ScreenHeight() != m_viewport.ScreenHeight()) {
+        platform.SetScreenSize(m_viewport.ScreenWidth(), m_viewport.ScreenHeight());
+    }
+}
+
+bool WindowRunner::MapPointer(SDL_Event& event) const {
+    const auto toScreen = [this](float x, float y) {
+        return m_viewport.WindowToScreen({x, y}, m_pixelsPerUnit);
+    };
+    const auto onScreen = [this](engine::Vector2 p) {
+        return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(m_viewport.ScreenWidth()) &&
+               p.y <= static_cast<float>(m_viewport.ScreenHeight());
+    };
+    const auto clamp = [this](engine::Vector2 p) {
+        return engine::Vector2(
+            std::clamp(p.x, 0.0f, static_cast<float>(m_viewport.ScreenWidth())),
+            std::clamp(p.y, 0.0f, static_cast<float>(m_viewport.ScreenHeight())));
+    };
+    // SdlInput reads events with the origin at the top-left.
+    const float height = static_cast<float>(m_viewport.ScreenHeight());
+    switch (event.type) {
+    case SDL_MOUSEMOTION: {
+        const engine::Vector2 p =
+            clamp(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        event.motion.x = static_cast<Sint32>(std::lround(p.x));
+        event.motion.y = static_cast<Sint32>(std::lround(height - p.y));
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const engine::Vector2 raw =
+            toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        if (event.type == SDL_MOUSEBUTTONDOWN && !onScreen(raw)) {
+            return false; // a click on the bars
+        }
+        const engine::Vector2 p = clamp(raw);
+        event.button.x = static_cast<Sint32>(std::lround(p.x));
+        event.button.y = static_cast<Sint32>(std::lround(height - p.y));
+        return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions run 0 to 1 across the window.
+        const engine::Vector2 raw =
+            toScreen(event.tfinger.x * static_cast<float>(m_drawableWidth) / m_pixelsPerUnit,
+                     event.tfinger.y * static_cast<float>(m_drawableHeight) / m_pixelsPerUnit);
+        if (event.type == SDL_FINGERDOWN && !onScreen(raw)) {
+            return false;
+        }
+        const engine::Vector2 p = clamp(raw);
+        event.tfinger.x = p.x / static_cast<float>(m_viewport.ScreenWidth());
+        event.tfinger.y = 1.0f - p.y / height;
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 bool WindowRunner::DisplayAvailable(std::string& why) {
@@ -75,6 +183,12 @@ bool WindowRunner::DisplayAvailable(std::string& why) {
 }
 
 bool WindowRunner::Open(const Options& options, std::string& error) {
+    // A size asked for, a replay's recorded one and a screenshot's keep the game's screen at
+    // that size; otherwise the screen follows the window.
+    m_fixedScreen =
+        options.screenSet || !options.replayFile.empty() || !options.screenshotFile.empty();
+    m_fixedWidth = options.screenWidth;
+    m_fixedHeight = options.screenHeight;
     if (!CreateWindow(options, error)) {
         if (options.screenshotFile.empty()) {
             return false;
@@ -102,10 +216,8 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
         m_ui->Render(width, height, stats);
     });
     m_input = std::make_unique<SdlInput>(options.touch);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    engine::Platform::Instance().SetScreenSize(width, height);
+    m_framebuffer = std::make_unique<engine::gl::ScreenFramebuffer>();
+    UpdateViewport();
     return true;
 }
 
@@ -158,7 +270,7 @@ void WindowRunner::PollEvents() {
                 SetFocus(true);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                platform.SetScreenSize(event.window.data1, event.window.data2);
+                UpdateViewport();
                 break;
             default:
                 break;
@@ -172,7 +284,9 @@ void WindowRunner::PollEvents() {
         if (m_gui->ProcessEvent(event)) {
             continue;
         }
-        m_input->Handle(event, input, platform.ScreenWidth(), platform.ScreenHeight());
+        if (MapPointer(event)) {
+            m_input->Handle(event, input, m_viewport.ScreenWidth(), m_viewport.ScreenHeight());
+        }
     }
     if (m_keyboardSteer && m_input->KeyboardActive()) {
         m_keyboardSteer(m_input->KeyboardDirection(), m_input->KeyboardTouching());
@@ -182,10 +296,13 @@ void WindowRunner::PollEvents() {
 
 void WindowRunner::DrawFrame(double frameMilliseconds) {
     const auto begin = std::chrono::steady_clock::now();
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const int width = m_viewport.ScreenWidth();
+    const int height = m_viewport.ScreenHeight();
+    m_framebuffer->Begin(width, height);
     engine::RenderStats stats = m_renderer->Render(width, height);
+    const PixelRect& area = m_viewport.Area();
+    m_framebuffer->Present(area.x, area.y, area.width, area.height, m_drawableWidth,
+                           m_drawableHeight, kBarColour);
     engine::gl::ImGuiLayer::OverlayFigures figures;
     figures.frameMilliseconds = frameMilliseconds;
     figures.allocationsPerFrame = AllocationCounter::LastFrame();
@@ -267,8 +384,10 @@ void WindowRunner::PollReplayEvents() {
             m_running = false;
         } else if (event.type == SDL_WINDOWEVENT) {
             const auto what = event.window.event;
-            if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED ||
-                what == SDL_WINDOWEVENT_HIDDEN) {
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                UpdateViewport();
+            } else if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED ||
+                       what == SDL_WINDOWEVENT_HIDDEN) {
                 m_paused = true;
             } else if (what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_RESTORED ||
                        what == SDL_WINDOWEVENT_SHOWN) {
@@ -344,10 +463,10 @@ bool WindowRunner::Capture(HeadlessRunner& runner, double seconds, const std::st
         runner.Step();
     }
     DrawFrame(0.0);
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
-    const bool written = engine::gl::WriteScreenshot(path, width, height, error);
+    // The game's screen at its own size, whatever the window's.
+    m_framebuffer->BindForReading();
+    const bool written = engine::gl::WriteScreenshot(path, m_viewport.ScreenWidth(),
+                                                     m_viewport.ScreenHeight(), error);
     SDL_GL_SwapWindow(m_window);
     m_stats.SetStartupMilliseconds(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)

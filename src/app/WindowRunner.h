@@ -5,9 +5,11 @@
 #include "app/FrameRunner.h"
 #include "app/RenderStatsRecorder.h"
 #include "app/SdlInput.h"
+#include "app/WindowLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImGuiLayer.h"
+#include "engine/render/gl/ScreenFramebuffer.h"
 #include "engine/render/gl/UiRenderer.h"
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace app {
 
@@ -70,7 +73,19 @@ public:
     const RenderStatsRecorder& Stats() const { return m_stats; }
 
 private:
+    static constexpr int kMinimumWindowWidth = 180;
+    static constexpr int kMinimumWindowHeight = 320;
+    // The bars beside or above and below the game's screen: the deep blue under the rink.
+    static constexpr engine::Color kBarColour{0.06f, 0.09f, 0.2f, 1.0f};
+
+    // Opens the window at the screen's size, shrunk to fit the display with its frame.
     bool CreateWindow(const Options& options, std::string& error);
+    // Lays the game's screen out in the window's drawable again (and tells the platform its
+    // size when it changed).
+    void UpdateViewport();
+    // Moves a pointer event from window units into the game's screen (origin top-left, as
+    // SdlInput reads it); false for a press on the bars, which the game never sees.
+    bool MapPointer(SDL_Event& event) const;
     void PollEvents();
     void PollReplayEvents();
     void DrawFrame(double frameMilliseconds);
@@ -86,6 +101,14 @@ private:
     std::unique_ptr<engine::gl::UiRenderer> m_ui;
     std::unique_ptr<engine::gl::ImGuiLayer> m_gui;
     std::unique_ptr<SdlInput> m_input;
+    std::unique_ptr<engine::gl::ScreenFramebuffer> m_framebuffer;
+    ScreenViewport m_viewport;
+    bool m_fixedScreen = false;
+    int m_fixedWidth = 720;
+    int m_fixedHeight = 1280;
+    int m_drawableWidth = 1;
+    int m_drawableHeight = 1;
+    float m_pixelsPerUnit = 1.0f;
     KeyboardSteer m_keyboardSteer = &WindowRunner::SteerFirstJoystick;
     RenderStatsRecorder m_stats;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();

@@ -73,6 +73,10 @@ FontAtlas::~FontAtlas() {
     }
 }
 
+const char* FontAtlas::LatinFontPath() {
+    return kFontPath;
+}
+
 bool FontAtlas::LoadFont(const char* path) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {

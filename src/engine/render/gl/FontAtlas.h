@@ -39,6 +39,9 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
+    // The face of Latin text, also the immediate-mode GUI's game font.
+    static const char* LatinFontPath();
+
     // False when no font could be read (text is then not drawn).
     bool HasFont() const { return !m_fonts.empty(); }
     size_t LoadedFontCount() const { return m_fonts.size(); }

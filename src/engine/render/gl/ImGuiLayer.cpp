@@ -2,16 +2,19 @@
 
 #include "engine/render/ImmediateGui.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/FontAtlas.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <fstream>
 #include <imgui.h>
 
 namespace engine::gl {
 
 ImGuiLayer::~ImGuiLayer() {
     if (m_ready) {
+        ImmediateGui::SetGameFont(nullptr);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
@@ -29,6 +32,14 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, std::string& error) {
         error = "cannot start the immediate-mode GUI";
         ImGui::DestroyContext();
         return false;
+    }
+    // ImGui's pixel face stays the default (the debug overlay); the game's face is added for
+    // menus that players read. ImGui asserts on a font file it cannot open, so look first.
+    io.Fonts->AddFontDefault();
+    const char* fontPath = FontAtlas::LatinFontPath();
+    if (std::ifstream(fontPath).good()) {
+        ImmediateGui::SetGameFont(
+            io.Fonts->AddFontFromFileTTF(fontPath, ImmediateGui::kGameFontPixels));
     }
     m_ready = true;
     return true;
