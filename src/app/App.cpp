@@ -248,18 +248,27 @@ int RunApp(const Options& commandLine) {
         }
         return 0;
     }
+    RenderStatsRecorder headlessStats;
     if (headless) {
         HeadlessRunner runner(engine, std::move(script));
         runner.SetRecordedFrames(std::move(recordedFrames));
         if (options.autopilot) {
             runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
+        bool firstFrameRun = false;
         runner.SetObserver([&] {
             recorder.EndFrame(engine.Clock());
             trace.WriteFrame();
             sound.EndFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
+            }
+            if (!std::exchange(firstFrameRun, true)) {
+                headlessStats.SetStartupMilliseconds(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                              startTime)
+                        .count(),
+                    RenderStatsRecorder::FirstFrame::Run);
             }
         });
         int64_t frames = 60 * 60;
@@ -285,17 +294,19 @@ int RunApp(const Options& commandLine) {
                 autopilot.AfterFrame();
             }
         });
+        window.SetFrameRate(options.framesPerSecond);
         if (!options.replayFile.empty()) {
             HeadlessRunner runner(engine, std::move(script));
             runner.SetRecordedFrames(std::move(recordedFrames));
             window.Replay(runner);
         } else {
+            window.SetRunLimit(options.frames, options.seconds);
             window.Run();
         }
     }
     engine.SendQuit();
     if (options.stats) {
-        std::fputs(window.Stats().Report().c_str(), stdout);
+        std::fputs((headless ? headlessStats : window.Stats()).Report().c_str(), stdout);
     }
     return 0;
 }

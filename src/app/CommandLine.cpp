@@ -99,8 +99,10 @@ std::string HelpText() {
            "options:\n"
            "  --help               show this text and exit\n"
            "  --headless           run without a window at a fixed frame time of 1/60 s\n"
-           "  --seconds S          headless: stop after S seconds of run time (default 60)\n"
-           "  --frames N           headless: stop after N frames\n"
+           "  --seconds S          stop after S seconds of run time (headless default 60)\n"
+           "  --frames N           stop after N frames\n"
+           "  --fps N              window: draw at most N frames a second (default 60; 0: as\n"
+           "                       many as the display's vsync lets through)\n"
            "  --seed N             seed the random generator (default: unseeded)\n"
            "  --input FILE         play an input script (touch / mouse / scroll / accel lines)\n"
            "  --trace FILE         write one JSON line per frame and per match event to FILE\n"
@@ -263,6 +265,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (options.audioMix != "all" && options.audioMix != "effects" &&
                 options.audioMix != "music") {
                 return bad(options.audioMix, "expected all, effects or music");
+            }
+        } else if (arg == "--fps") {
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToInt(text, options.framesPerSecond) || options.framesPerSecond < 0 ||
+                options.framesPerSecond > 1000) {
+                return bad(text, "expected frames a second from 0 to 1000");
             }
         } else if (arg == "--matches" || arg == "--jobs") {
             int count = 0;

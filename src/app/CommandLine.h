@@ -10,8 +10,9 @@ namespace app {
 // Everything the command line can set.
 struct Options {
     bool headless = false;
-    std::optional<double> seconds; // run length of a headless run
+    std::optional<double> seconds; // run length (headless: 60 s when neither is given)
     std::optional<int64_t> frames;
+    int framesPerSecond = 60; // the window's frame cap; 0: none beyond vsync
     std::optional<uint64_t> seed;
     std::string inputFile;
     std::string traceFile;

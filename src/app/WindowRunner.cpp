@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <thread>
 
 namespace app {
 
@@ -337,12 +338,24 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     m_stats.AddFrame(stats, ms, m_engine.ActiveScene().Name());
 }
 
+void WindowRunner::WaitForNextFrame() {
+    const auto now = FramePacer::Clock::now();
+    const auto due = m_pacer.NextFrameDue(now);
+    if (due > now) {
+        std::this_thread::sleep_until(due);
+    }
+}
+
 void WindowRunner::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto started = last;
     double frameMs = 0.0;
+    int64_t framesRun = 0;
     while (m_running && !m_engine.QuitRequested()) {
+        if (m_frameLimit && framesRun >= *m_frameLimit) {
+            break;
+        }
         engine::Platform::Instance().GetInput().BeginFrame(0.0f);
         PollEvents();
         const auto now = Clock::now();
@@ -356,9 +369,14 @@ void WindowRunner::Run() {
             m_inputSource(engine::Platform::Instance().GetInput());
         }
         AllocationCounter::BeginFrame();
-        m_engine.RunFrame(delta, std::chrono::duration<double>(now - started).count());
+        const double runTime = std::chrono::duration<double>(now - started).count();
+        m_engine.RunFrame(delta, runTime);
+        ++framesRun;
         if (m_observer) {
             m_observer();
+        }
+        if (m_secondsLimit && runTime >= *m_secondsLimit) {
+            break;
         }
         if (!m_engine.FrameIsDrawable()) {
             // A scene loaded at the end of this frame has not set itself up yet: the window
@@ -374,6 +392,7 @@ void WindowRunner::Run() {
                 std::chrono::duration<double, std::milli>(Clock::now() - m_start).count());
         }
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        WaitForNextFrame();
     }
 }
 
@@ -449,6 +468,7 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         DrawFrame(frameMs);
         SDL_GL_SwapWindow(m_window);
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        WaitForNextFrame();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FramePacer.h"
 #include "app/FrameRunner.h"
 #include "app/RenderStatsRecorder.h"
 #include "app/SdlInput.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -47,7 +49,15 @@ public:
     void SetKeyboardSteer(KeyboardSteer steer) { m_keyboardSteer = std::move(steer); }
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
 
-    // Plays until the window closes or the game quits.
+    // Frames a second the loop is held to (0: as many as the driver's vsync lets through).
+    void SetFrameRate(int framesPerSecond) { m_pacer = FramePacer(framesPerSecond); }
+    // Ends Run after that many frames or once the run's clock reaches that many seconds.
+    void SetRunLimit(std::optional<int64_t> frames, std::optional<double> seconds) {
+        m_frameLimit = frames;
+        m_secondsLimit = seconds;
+    }
+
+    // Plays until the window closes, the game quits or a run limit is reached.
     void Run();
     // Plays `runner`'s input script back at its frame times, paced to real time at a speed
     // that + and - change, until the window closes or the game quits. Device input does not
@@ -86,6 +96,8 @@ private:
     void PollReplayEvents();
     void DrawFrame(double frameMilliseconds);
     void SetFocus(bool focus);
+    // Sleeps until the pacer's next frame is due.
+    void WaitForNextFrame();
     static void SteerFirstJoystick(engine::Vector2 direction, bool touching);
 
     engine::Engine& m_engine;
@@ -110,6 +122,9 @@ private:
     bool m_running = true;
     bool m_paused = false;
     int m_replaySpeedStep = 0; // playback speed 2^step
+    FramePacer m_pacer;
+    std::optional<int64_t> m_frameLimit;
+    std::optional<double> m_secondsLimit;
     std::function<void(engine::InputState&)> m_inputSource;
     std::function<void()> m_observer;
     Skater::GameSound* m_sound = nullptr; // the run's, outlives the loop

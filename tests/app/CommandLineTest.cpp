@@ -43,6 +43,15 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
         << error;
     EXPECT_EQ(sound.audioMix, "effects");
     EXPECT_TRUE(sound.mute);
+
+    // A window run: the frame cap, and a run length that ends it.
+    Options window;
+    EXPECT_EQ(window.framesPerSecond, 60);
+    ASSERT_EQ(app::ParseCommandLine({"--fps", "0", "--frames", "30"}, window, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(window.framesPerSecond, 0);
+    EXPECT_EQ(*window.frames, 30);
 }
 
 TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
@@ -89,6 +98,10 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--safe-area", "9.5,40,0,0"},
         {"--safe-area", "99999,0,0,0"},
         {"--frames", "1.5"},
+        {"--fps"},
+        {"--fps", "-1"},
+        {"--fps", "1001"},
+        {"--fps", "30.5"},
         {"--lang", "Klingon"},
         {"--lang"},
         {"--data-dir", ""},

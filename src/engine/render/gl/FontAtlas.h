@@ -89,6 +89,9 @@ private:
     std::vector<Font> m_fonts;
     std::map<char32_t, Glyph> m_glyphs;
     std::vector<unsigned char> m_pixels;
+    std::u32string m_codepoints; // Layout's scratch
+    std::vector<std::u32string_view> m_lines;
+    std::vector<float> m_widths;
     int m_penX = 1;
     int m_penY = 1;
     int m_rowHeight = 0;
@@ -100,5 +103,7 @@ private:
 
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out`, reusing its storage.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 } // namespace engine::gl

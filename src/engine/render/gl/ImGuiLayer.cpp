@@ -89,8 +89,8 @@ void ImGuiLayer::Render(const OverlayFigures& figures, const ScreenPlacement& pl
     ImGui::NewFrame();
     if (RenderWorld* world = RenderWorld::Current()) {
         // OnGUI may create or destroy components: walk a copy.
-        const std::vector<ImmediateGui*> guis = world->Guis().Items();
-        for (ImmediateGui* gui : guis) {
+        m_guis.assign(world->Guis().Items().begin(), world->Guis().Items().end());
+        for (ImmediateGui* gui : m_guis) {
             if (gui->IsActiveAndEnabled()) {
                 gui->OnGUI();
             }

@@ -4,9 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
+
+namespace engine {
+class ImmediateGui;
+}
 
 namespace engine::gl {
 
@@ -51,6 +56,7 @@ public:
 private:
     void DrawOverlay(const OverlayFigures& figures, const RenderStats& stats);
 
+    std::vector<ImmediateGui*> m_guis; // the frame's, copied: OnGUI may change the list
     bool m_ready = false;
     bool m_overlay = false;
     bool m_wantsMouse = false;
