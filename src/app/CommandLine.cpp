@@ -103,6 +103,8 @@ std::string HelpText() {
            "  --frames N           stop after N frames\n"
            "  --fps N              window: draw at most N frames a second (default 60; 0: as\n"
            "                       many as the display's vsync lets through)\n"
+           "  --samples N          window: anti-aliasing samples a pixel, 1 (off), 2, 4 or 8\n"
+           "                       (default 4; a software GL driver draws faster with 1)\n"
            "  --seed N             seed the random generator (default: unseeded)\n"
            "  --input FILE         play an input script (touch / mouse / scroll / accel lines)\n"
            "  --trace FILE         write one JSON line per frame and per match event to FILE\n"
@@ -265,6 +267,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (options.audioMix != "all" && options.audioMix != "effects" &&
                 options.audioMix != "music") {
                 return bad(options.audioMix, "expected all, effects or music");
+            }
+        } else if (arg == "--samples") {
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToInt(text, options.samples) || (options.samples != 1 && options.samples != 2 &&
+                                                  options.samples != 4 && options.samples != 8)) {
+                return bad(text, "expected 1, 2, 4 or 8 samples");
             }
         } else if (arg == "--fps") {
             if (!value(text))

@@ -13,6 +13,7 @@ struct Options {
     std::optional<double> seconds; // run length (headless: 60 s when neither is given)
     std::optional<int64_t> frames;
     int framesPerSecond = 60; // the window's frame cap; 0: none beyond vsync
+    int samples = 4;          // multisampling of the window's picture: 1, 2, 4 or 8
     std::optional<uint64_t> seed;
     std::string inputFile;
     std::string traceFile;

@@ -217,7 +217,7 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
         m_ui->Render(width, height, stats);
     });
     m_input = std::make_unique<SdlInput>(options.touch);
-    m_framebuffer = std::make_unique<engine::gl::ScreenFramebuffer>();
+    m_framebuffer = std::make_unique<engine::gl::ScreenFramebuffer>(options.samples);
     UpdateViewport();
     return true;
 }

@@ -47,10 +47,13 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
     // A window run: the frame cap, and a run length that ends it.
     Options window;
     EXPECT_EQ(window.framesPerSecond, 60);
-    ASSERT_EQ(app::ParseCommandLine({"--fps", "0", "--frames", "30"}, window, error),
-              ParseResult::Run)
+    EXPECT_EQ(window.samples, 4);
+    ASSERT_EQ(
+        app::ParseCommandLine({"--fps", "0", "--frames", "30", "--samples", "1"}, window, error),
+        ParseResult::Run)
         << error;
     EXPECT_EQ(window.framesPerSecond, 0);
+    EXPECT_EQ(window.samples, 1);
     EXPECT_EQ(*window.frames, 30);
 }
 
@@ -102,6 +105,9 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--fps", "-1"},
         {"--fps", "1001"},
         {"--fps", "30.5"},
+        {"--samples", "3"},
+        {"--samples", "0"},
+        {"--samples"},
         {"--lang", "Klingon"},
         {"--lang"},
         {"--data-dir", ""},

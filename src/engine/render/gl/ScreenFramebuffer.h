@@ -5,15 +5,18 @@
 namespace engine::gl {
 
 // The game's screen as an off-window image: the frame is drawn into a multisampled buffer of
-// the screen's own size (4 samples where the driver has them, else 1), resolved into a plain
-// one, and that is scaled into its part of the window, whose rest is cleared as bars. So the
-// screen keeps its size whatever the window's, nothing is drawn outside its part, and the
+// the screen's own size (4 samples unless told otherwise, as many as the driver has), resolved into
+// a plain one, and that is scaled into its part of the window, whose rest is cleared as bars. So
+// the screen keeps its size whatever the window's, nothing is drawn outside its part, and the
 // window's own framebuffer needs no samples. Needs a current OpenGL 3.3 core context.
 class ScreenFramebuffer {
 public:
-    static constexpr int kWantedSamples = 4;
+    static constexpr int kDefaultSamples = 4;
 
-    ScreenFramebuffer() = default;
+    // `wantedSamples`: samples a pixel asked for (1: no multisampling); the driver's most
+    // caps it.
+    explicit ScreenFramebuffer(int wantedSamples = kDefaultSamples)
+        : m_wantedSamples(wantedSamples) {}
     ~ScreenFramebuffer();
     ScreenFramebuffer(const ScreenFramebuffer&) = delete;
     ScreenFramebuffer& operator=(const ScreenFramebuffer&) = delete;
@@ -41,6 +44,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_samples = 0;
+    int m_wantedSamples = kDefaultSamples;
 };
 
 } // namespace engine::gl
