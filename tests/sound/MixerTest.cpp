@@ -135,3 +135,28 @@ TEST(MixerTest, BadArgumentsPlayNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Loud effects stacking up bend towards full scale instead of clipping flat: the output keeps
+// rising with the sum, never reaches the limit, and quiet sums stay exact.
+TEST(MixerTest, LoudSumsBendBelowFullScale) {
+    int16_t previous = 0;
+    for (const float sum : {0.5f, 1.0f, 1.5f, 2.0f, 4.0f, 8.0f}) {
+        SCOPED_TRACE(sum);
+        const AudioClip clip = Constant(sum / static_cast<float>(Mixer::kMaxVoices), 400);
+        Mixer mixer;
+        for (int i = 0; i < Mixer::kMaxVoices; ++i) {
+            mixer.Play(clip, 1.0f);
+        }
+        const int16_t sample = Render(mixer, 200).back();
+        if (sum * kOutputGain <= 0.8f) {
+            EXPECT_NEAR(Level(sample), sum, 1e-3f);
+        }
+        EXPECT_GT(sample, previous);
+        EXPECT_LT(sample, 32767);
+        previous = sample;
+    }
+}
+
+} // namespace

@@ -12,6 +12,21 @@ constexpr float kMusicFadeOutSeconds = 0.4f;
 constexpr float kMasterRampPerSample = 1.0f / (0.02f * kSampleRate);
 // Headroom: a dozen full voices over the music would clip at full scale.
 constexpr float kOutputGain = 0.7f;
+// Above this level the output bends smoothly towards full scale instead of clipping, so loud
+// effects stacking up never crackle.
+constexpr float kLimiterKnee = 0.8f;
+
+float SoftLimit(float sample) {
+    const float level = std::abs(sample);
+    if (level <= kLimiterKnee) {
+        return sample;
+    }
+    // Slope 1 at the knee, approaching full scale without reaching it.
+    constexpr float kRoom = 1.0f - kLimiterKnee;
+    const float over = level - kLimiterKnee;
+    const float limited = kLimiterKnee + kRoom * over / (over + kRoom);
+    return std::copysign(limited, sample);
+}
 
 float Clamp01(float value) {
     return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
@@ -189,7 +204,7 @@ void Mixer::Render(std::span<int16_t> out) {
             } else if (m_master > m_masterTarget) {
                 m_master = std::max(m_master - kMasterRampPerSample, m_masterTarget);
             }
-            const float sample = std::clamp(mix[i] * m_master * kOutputGain, -1.0f, 1.0f);
+            const float sample = SoftLimit(mix[i] * m_master * kOutputGain);
             out[i] = static_cast<int16_t>(std::lround(sample * 32767.0f));
         }
         out = out.subspan(count);
