@@ -2,10 +2,13 @@
 #include "engine/EngineFixture.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/FrameRenderer.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +192,46 @@ TEST_F(RenderSmoke, AnAtmosphereShadesTheSkyBelowTheHorizon) {
     EXPECT_GT(sky.b, 200);
     const Rgb open = At(pixels, camera->WorldToScreenPoint({6.0f, 0.0f, 6.0f}));
     EXPECT_GT(open.r + open.g + open.b, 450) << "near ice stays clear of the fog";
+}
+
+// An additive line adds its light to the ice, and one that has darkened to black is gone: the
+// ice under it is as it was without the line.
+TEST_F(RenderSmoke, AnAdditiveLineAddsLightAndVanishesWhenBlack) {
+    GlContext gl(kWidth, kHeight);
+    if (!gl.Ok()) {
+        GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
+    }
+    engine::Platform::Instance().SetScreenSize(kWidth, kHeight);
+    demo::BuildRink(0);
+    engine::LineRenderer* line =
+        engine::GameObject::Find("Scar")->GetComponent<engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    auto material = engine::Material::Create("Additive", engine::Color::White());
+    material->SetAdditive(true);
+    line->SetMaterial(material);
+    Frames(1);
+    engine::gl::FrameRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const engine::Vector3 onLine = camera->WorldToScreenPoint({0.0f, 0.0f, -5.0f});
+
+    const auto drawn = [&](bool enabled, const engine::Color& color) {
+        line->SetEnabled(enabled);
+        line->SetStartColor(color);
+        line->SetEndColor(color);
+        renderer.Render(kWidth, kHeight);
+        return At(engine::gl::ReadPixels(kWidth, kHeight), onLine);
+    };
+    const Rgb ice = drawn(false, engine::Color::Black());
+    const Rgb lit = drawn(true, engine::Color(0.2f, 0.2f, 0.2f, 1.0f));
+    EXPECT_NEAR(lit.r, std::min(ice.r + 51, 255), 3) << ice.r << " -> " << lit.r;
+    EXPECT_NEAR(lit.b, std::min(ice.b + 51, 255), 3);
+    const Rgb black = drawn(true, engine::Color::Black());
+    EXPECT_NEAR(black.r, ice.r, 1);
+    EXPECT_NEAR(black.g, ice.g, 1);
+    EXPECT_NEAR(black.b, ice.b, 1);
 }
 
 } // namespace

@@ -34,6 +34,10 @@ public:
     void SetSmoothness(float smoothness) { m_smoothness = smoothness; }
     // Transparent when the colour's alpha is below 1: drawn after opaque ones, blended.
     bool IsTransparent() const { return m_color.a < 1.0f; }
+    // Additive lines add their colour (times alpha) to what is behind them, so black is
+    // invisible and a line that darkens fades out. Lines only.
+    bool Additive() const { return m_additive; }
+    void SetAdditive(bool additive) { m_additive = additive; }
 
 private:
     std::string m_name;
@@ -41,6 +45,7 @@ private:
     Color m_emission = Color::Black();
     float m_smoothness = 0.2f;
     bool m_unlit = false;
+    bool m_additive = false;
 };
 
 } // namespace engine

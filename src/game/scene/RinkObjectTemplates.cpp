@@ -22,8 +22,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-// Scars: about a blade's cut, pale blue-white on the brighter blue ice, the older end
-// thinner and fainter.
+// Scars: about a blade's cut, pale blue-white light added to the brighter blue ice, the older
+// end thinner and fainter.
 constexpr float kScarTailWidth = 0.06f;
 constexpr float kScarHeadWidth = 0.1f;
 constexpr Color kScarTailColor{0.9f, 0.96f, 1.0f, 0.7f};
@@ -125,6 +125,11 @@ GameObject* BuildScarsOfIce(engine::Transform* parent) {
     line->SetEndColor(kScarHeadColor);
     line->SetCastShadows(false);
     line->SetReceiveShadows(false);
+    // Added light: the scar darkens to black as it ends, which fades it out of the ice.
+    auto material = engine::Material::Create("Scar", Color::White());
+    material->SetUnlit(true);
+    material->SetAdditive(true);
+    line->SetMaterial(std::move(material));
     root->AddComponent<ScarsOfIce>();
     return root;
 }

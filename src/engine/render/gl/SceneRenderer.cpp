@@ -281,11 +281,16 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
     glBindVertexArray(0);
 }
 
-void SceneRenderer::AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch) {
+void SceneRenderer::AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch,
+                             bool additive) {
     const Vector3 eye = camera.GetTransform().Position();
     for (Renderer* renderer : world.Renderers().Items()) {
         auto* line = dynamic_cast<LineRenderer*>(renderer);
         if (line == nullptr || !line->IsActiveAndEnabled() || line->PositionCount() < 2) {
+            continue;
+        }
+        const Material* material = line->GetMaterial().get();
+        if ((material != nullptr && material->Additive()) != additive) {
             continue;
         }
         line->WorldPositions(m_linePoints);
@@ -408,9 +413,13 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    AddLines(world, camera, batch);
+    AddLines(world, camera, batch, false);
     AddParticles(world, camera, batch);
     batch.Flush(viewProj, font, stats, false);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    AddLines(world, camera, batch, true);
+    batch.Flush(viewProj, font, stats, false);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Score text floats over everything so that it stays readable.
     glDisable(GL_DEPTH_TEST);
     AddTexts(world, camera, font, batch);

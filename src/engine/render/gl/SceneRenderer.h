@@ -55,7 +55,8 @@ private:
     void UploadInstances();
     // Points the mesh's instance attributes at the batch's models in the instance buffer.
     void BindInstances(const GlMeshCache::Entry& entry, const InstanceBatches::Batch& batch);
-    void AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch);
+    // Lines of one blending: alpha-blended ones, or the additive ones.
+    void AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch, bool additive);
     // Every living particle as a two-sided quad in its colour.
     void AddParticles(RenderWorld& world, const Camera& camera, GeometryBatch& batch);
     void AddTexts(RenderWorld& world, const Camera& camera, FontAtlas& font, GeometryBatch& batch);
