@@ -1,5 +1,6 @@
 #include "app/FrameRunner.h"
 
+#include "app/KeyAndPadStick.h"
 #include "engine/platform/Input.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ void HeadlessRunner::Step() {
         const float advance = std::min(std::max(deltaTime, 0.0f), clock.maximumDeltaTime);
         m_script->ApplyUntil(clock.unscaledTime + advance, input);
     }
+    SteerWithKeysAndPads(input);
     if (m_inputSource) {
         m_inputSource(input);
     }

@@ -1,12 +1,10 @@
 #include "app/WindowRunner.h"
 
 #include "app/AllocationCounter.h"
+#include "app/KeyAndPadStick.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/VirtualJoystick.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -119,22 +117,6 @@ void WindowRunner::SetFocus(bool focus) {
     m_engine.SetFocus(focus);
 }
 
-void WindowRunner::SteerFirstJoystick(engine::Vector2 direction, bool touching) {
-    auto* ui = engine::Engine::Instance().FindSystem<engine::UiSystem>();
-    if (ui == nullptr) {
-        return;
-    }
-    std::vector<engine::Canvas*> canvases;
-    ui->CanvasesInDrawOrder(canvases);
-    for (engine::Canvas* canvas : canvases) {
-        if (auto* stick =
-                canvas->GetGameObject().GetComponentInChildren<engine::VirtualJoystick>()) {
-            stick->SetExternalDirection(direction, touching);
-            return;
-        }
-    }
-}
-
 void WindowRunner::PollEvents() {
     engine::Platform& platform = engine::Platform::Instance();
     engine::InputState& input = platform.GetInput();
@@ -173,10 +155,7 @@ void WindowRunner::PollEvents() {
         }
         m_input->Handle(event, input, platform.ScreenWidth(), platform.ScreenHeight());
     }
-    if (m_keyboardSteer && m_input->KeyboardActive()) {
-        m_keyboardSteer(m_input->KeyboardDirection(), m_input->KeyboardTouching());
-    }
-    m_input->EndFrame();
+    SteerWithKeysAndPads(input);
 }
 
 void WindowRunner::DrawFrame(double frameMilliseconds) {

@@ -22,10 +22,6 @@ namespace app {
 // the renderer, the immediate-mode GUI; or, for a screenshot, a fixed frame time.
 class WindowRunner {
 public:
-    // The keyboard's stick each frame: direction (length 0 or 1) and whether space is held.
-    // By default it deflects the first virtual joystick on an enabled canvas.
-    using KeyboardSteer = std::function<void(engine::Vector2 direction, bool touching)>;
-
     explicit WindowRunner(engine::Engine& engine) : m_engine(engine) {}
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
@@ -37,7 +33,6 @@ public:
     // False when this machine has no display to show a window on (SDL can only fall back to
     // its off-screen or dummy driver); `why` then names the driver.
     static bool DisplayAvailable(std::string& why);
-    void SetKeyboardSteer(KeyboardSteer steer) { m_keyboardSteer = std::move(steer); }
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
 
     // Plays until the window closes or the game quits.
@@ -65,7 +60,6 @@ private:
     void PollReplayEvents();
     void DrawFrame(double frameMilliseconds);
     void SetFocus(bool focus);
-    static void SteerFirstJoystick(engine::Vector2 direction, bool touching);
 
     engine::Engine& m_engine;
     SDL_Window* m_window = nullptr;
@@ -74,7 +68,6 @@ private:
     std::unique_ptr<engine::gl::UiRenderer> m_ui;
     std::unique_ptr<engine::gl::ImGuiLayer> m_gui;
     std::unique_ptr<SdlInput> m_input;
-    KeyboardSteer m_keyboardSteer = &WindowRunner::SteerFirstJoystick;
     RenderStatsRecorder m_stats;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     bool m_firstFrameShown = false;

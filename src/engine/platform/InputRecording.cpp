@@ -1,6 +1,7 @@
 #include "engine/platform/InputRecording.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/InputNames.h"
 #include "engine/platform/ScriptFile.h"
 
 #include <charconv>
@@ -210,6 +211,20 @@ std::string FormatInputEvent(const InputEvent& event) {
         break;
     case InputEvent::Kind::Accel:
         std::snprintf(text, sizeof text, "%.17g accel %.9g %.9g %.9g\n", event.time, x, y, z);
+        break;
+    case InputEvent::Kind::Key:
+        std::snprintf(text, sizeof text, "%.17g key %s %s\n", event.time,
+                      event.down ? "down" : "up",
+                      ControlKeyName(static_cast<ControlKey>(event.control)).data());
+        break;
+    case InputEvent::Kind::PadAxis:
+        std::snprintf(text, sizeof text, "%.17g pad %d axis %s %.9g\n", event.time, event.id,
+                      PadAxisName(static_cast<PadAxis>(event.control)).data(), x);
+        break;
+    case InputEvent::Kind::PadButton:
+        std::snprintf(text, sizeof text, "%.17g pad %d %s %s\n", event.time, event.id,
+                      event.down ? "down" : "up",
+                      PadButtonName(static_cast<PadButton>(event.control)).data());
         break;
     }
     return text;
