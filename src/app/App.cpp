@@ -139,6 +139,9 @@ int RunApp(const Options& commandLine) {
         const std::string path = dataFolder + "/last-match.txt";
         if (!recorder.Open(path, recordingHeader, true)) {
             engine::Log::Warning("cannot write the match recording " + path);
+        } else if (recordingHeader.clock) {
+            // What is held at the load stays held into the match: its replay starts so too.
+            recorder.WriteHeld(platform.GetInput(), clock.unscaledTime);
         }
     };
 
@@ -205,6 +208,10 @@ int RunApp(const Options& commandLine) {
 
     if (recordedClock) {
         engine.Clock() = *recordedClock;
+        // The input held when the recorded match loaded: in place before its first frame.
+        if (script) {
+            script->ApplyUntil(recordedClock->unscaledTime, platform.GetInput());
+        }
     }
     engine.Start(firstScene);
     if (!options.screenshotFile.empty()) {

@@ -291,6 +291,63 @@ void InputRecorder::Close() {
     m_fingerDown.fill(false);
 }
 
+void InputRecorder::WriteHeld(const InputState& input, double time) {
+    if (!m_file.IsOpen()) {
+        return;
+    }
+    std::string lines;
+    const auto add = [&](InputEvent event) {
+        event.time = time;
+        lines += FormatInputEvent(event);
+    };
+    using Kind = InputEvent::Kind;
+    for (const Touch& touch : input.Touches()) {
+        if (touch.fingerId < 0 || touch.fingerId >= InputScript::kMaxFingers ||
+            touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            continue;
+        }
+        m_fingerDown[static_cast<size_t>(touch.fingerId)] = true;
+        add({.kind = Kind::Touch,
+             .id = touch.fingerId,
+             .phase = TouchPhase::Began,
+             .value = Vector3(touch.position, 0.0f)});
+    }
+    const Vector3 mouse(input.MousePosition(), 0.0f);
+    if (mouse != Vector3(0.0f)) {
+        add({.kind = Kind::MouseMove, .value = mouse});
+    }
+    for (int button = 0; button < 2; ++button) {
+        if (input.MouseHeld(button)) {
+            add({.kind = Kind::MouseButton, .id = button, .down = true, .value = mouse});
+        }
+    }
+    for (int key = 0; key < kControlKeyCount; ++key) {
+        if (input.KeyHeld(static_cast<ControlKey>(key))) {
+            add({.kind = Kind::Key, .control = key, .down = true});
+        }
+    }
+    for (int pad = 0; pad < InputState::kMaxPads; ++pad) {
+        for (int axis = 0; axis < kPadAxisCount; ++axis) {
+            const float value = input.PadAxisValue(pad, static_cast<PadAxis>(axis));
+            if (value != 0.0f) {
+                add({.kind = Kind::PadAxis,
+                     .id = pad,
+                     .control = axis,
+                     .value = Vector3(value, 0.0f, 0.0f)});
+            }
+        }
+        for (int button = 0; button < kPadButtonCount; ++button) {
+            if (input.PadButtonHeld(pad, static_cast<PadButton>(button))) {
+                add({.kind = Kind::PadButton, .id = pad, .control = button, .down = true});
+            }
+        }
+    }
+    if (input.Acceleration() != InputState().Acceleration()) {
+        add({.kind = Kind::Accel, .value = input.Acceleration()});
+    }
+    Write(lines);
+}
+
 void InputRecorder::Observe(const InputEvent& event) {
     if (m_file.IsOpen()) {
         m_pending.push_back(event);

@@ -67,6 +67,10 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
     void Close();
 
+    // Writes what `input` holds (fingers and mouse buttons down, the mouse's place, keys and pad
+    // buttons down, pad sticks off centre, a tilt), stamped `time`: a recording that starts
+    // from a later load begins with it, and its replay applies it before its first frame.
+    void WriteHeld(const InputState& input, double time);
     void Observe(const InputEvent& event);
     // Writes the events seen since the last frame with the time of the frame `clock` ran.
     void EndFrame(const TimeState& clock);
