@@ -27,10 +27,10 @@ void HeadlessRunner::Step() {
         const float advance = std::min(std::max(deltaTime, 0.0f), clock.maximumDeltaTime);
         m_script->ApplyUntil(clock.unscaledTime + advance, input);
     }
-    SteerWithKeysAndPads(input);
     if (m_inputSource) {
         m_inputSource(input);
     }
+    SteerWithKeysAndPads(input);
     m_engine.RunFrame(deltaTime, realtime);
     if (m_observer) {
         m_observer();

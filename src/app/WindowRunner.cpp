@@ -155,7 +155,6 @@ void WindowRunner::PollEvents() {
         }
         m_input->Handle(event, input, platform.ScreenWidth(), platform.ScreenHeight());
     }
-    SteerWithKeysAndPads(input);
 }
 
 void WindowRunner::DrawFrame(double frameMilliseconds) {
@@ -195,9 +194,12 @@ void WindowRunner::Run() {
             SDL_Delay(50); // the game loop waits; the window still answers events
             continue;
         }
+        engine::InputState& input = engine::Platform::Instance().GetInput();
         if (m_inputSource) {
-            m_inputSource(engine::Platform::Instance().GetInput());
+            m_inputSource(input);
         }
+        // After every input of the frame, as the headless runner does.
+        SteerWithKeysAndPads(input);
         AllocationCounter::BeginFrame();
         m_engine.RunFrame(delta, std::chrono::duration<double>(now - started).count());
         if (m_observer) {
