@@ -1,6 +1,7 @@
 #include "engine/platform/InputRecording.h"
 
 #include "TempFolder.h"
+#include "engine/core/Engine.h"
 
 #include <fstream>
 #include <functional>
@@ -82,6 +83,7 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     loadClock.deltaTime = loadClock.unscaledDeltaTime = 0.0171f;
     loadClock.smoothDeltaTime = 1.0f / 61.0f;
     loadClock.timeScale = 0.75f;
+    loadClock.fixedAccumulator = 0.0104166667321324;
     header.clock = loadClock;
 
     const std::vector<std::function<void(InputState&)>> frames = {
@@ -159,6 +161,7 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     EXPECT_EQ(clock.unscaledDeltaTime, loadClock.unscaledDeltaTime);
     EXPECT_EQ(clock.smoothDeltaTime, loadClock.smoothDeltaTime);
     EXPECT_EQ(clock.timeScale, loadClock.timeScale);
+    EXPECT_EQ(clock.fixedAccumulator, loadClock.fixedAccumulator);
     ASSERT_EQ(recording->frames.size(), frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(recording->frames[i].deltaTime, 1.0f / 60.0f);
@@ -240,6 +243,42 @@ TEST(InputRecordingTest, StartsWithTheInputHeldAtItsStart) {
     EXPECT_TRUE(recording->script.Finished());
 }
 
+// A window's frames are not whole physics steps, so a match loads with part of a step owed. A
+// replay that starts from the clock its recording names steps physics in the same frames as
+// the run did.
+TEST(InputRecordingTest, AReplayFromARecordedClockStepsPhysicsInTheSameFrames) {
+    const float deltas[] = {0.0131f, 0.0213f, 0.0094f, 0.0302f, 0.0166f};
+    const auto frameDelta = [&](int frame) { return deltas[frame % 5]; };
+    engine::TimeState loadClock;
+    std::vector<double> recorded;
+    {
+        engine::Engine run;
+        run.RegisterScene("Match", [] {});
+        run.Start("Match");
+        for (int frame = 0; frame < 23; ++frame) {
+            run.RunFrame(frameDelta(frame));
+        }
+        loadClock = run.Clock();
+        ASSERT_GT(loadClock.fixedAccumulator, 0.0);
+        for (int frame = 23; frame < 60; ++frame) {
+            run.RunFrame(frameDelta(frame));
+            recorded.push_back(run.Clock().fixedTime);
+        }
+    }
+    std::string error;
+    auto recording = engine::Recording::Parse(
+        engine::FormatRecordingHeader({.scene = "Match", .clock = loadClock}), "r.txt", error);
+    ASSERT_TRUE(recording) << error;
+    engine::Engine replay;
+    replay.RegisterScene("Match", [] {});
+    replay.Clock() = *recording->header.clock;
+    replay.Start("Match");
+    for (int frame = 23; frame < 60; ++frame) {
+        replay.RunFrame(frameDelta(frame));
+        EXPECT_EQ(replay.Clock().fixedTime, recorded[static_cast<size_t>(frame - 23)]) << frame;
+    }
+}
+
 TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
     struct Case {
         const char* text;
@@ -258,6 +297,9 @@ TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
          "r.txt:1: the header has no scene="},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game clock=1,2,3\n",
          "r.txt:1: bad header field \"clock=1,2,3\""},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game "
+         "clock=1,2,3,4,5,0.1,0.1,0.1,1,-0.5\n",
+         "r.txt:1: bad header field \"clock=1,2,3,4,5,0.1,0.1,0.1,1,-0.5\""},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game speed=2\n",
          "r.txt:1: unknown header field \"speed=2\""},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game\n"

@@ -84,7 +84,13 @@ bool ParseClock(std::string_view text, TimeState& clock) {
         }
         start = comma + 1;
     }
-    if (fields.size() != 9 || !ToNumber(fields[0], clock.frameCount)) {
+    // The tenth field, the physics accumulator, came later; without it it reads 0.
+    if ((fields.size() != 9 && fields.size() != 10) || !ToNumber(fields[0], clock.frameCount)) {
+        return false;
+    }
+    if (fields.size() == 10 &&
+        (!ToNumber(fields[9], clock.fixedAccumulator) || !std::isfinite(clock.fixedAccumulator) ||
+         clock.fixedAccumulator < 0.0 || clock.fixedAccumulator > 1e6)) {
         return false;
     }
     double* doubles[] = {&clock.time, &clock.unscaledTime, &clock.realtimeSinceStartup,
@@ -177,12 +183,12 @@ std::string FormatRecordingHeader(const RecordingHeader& header) {
     if (header.clock) {
         const TimeState& c = *header.clock;
         char clock[300];
-        std::snprintf(clock, sizeof clock,
-                      " clock=%llu,%.17g,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%.9g",
-                      static_cast<unsigned long long>(c.frameCount), c.time, c.unscaledTime,
-                      c.realtimeSinceStartup, c.fixedTime, static_cast<double>(c.deltaTime),
-                      static_cast<double>(c.unscaledDeltaTime),
-                      static_cast<double>(c.smoothDeltaTime), static_cast<double>(c.timeScale));
+        std::snprintf(
+            clock, sizeof clock, " clock=%llu,%.17g,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%.9g,%.17g",
+            static_cast<unsigned long long>(c.frameCount), c.time, c.unscaledTime,
+            c.realtimeSinceStartup, c.fixedTime, static_cast<double>(c.deltaTime),
+            static_cast<double>(c.unscaledDeltaTime), static_cast<double>(c.smoothDeltaTime),
+            static_cast<double>(c.timeScale), c.fixedAccumulator);
         text += clock;
     }
     return text + "\n";

@@ -26,7 +26,8 @@ struct RecordingHeader {
     std::string scene;  // the scene the run starts with
     // The engine's clock when that scene loaded, for a match recorded from a later load than
     // the run's first ("clock=FRAME,TIME,UNSCALED,REALTIME,FIXED,DELTA,UNSCALEDDELTA,SMOOTH,
-    // SCALE"): its replay starts on the same clock, and so steps physics in the same phase.
+    // SCALE,ACCUMULATOR"; older recordings lack the physics accumulator): its replay starts on
+    // the same clock, and so steps physics in the same phase.
     std::optional<TimeState> clock;
 };
 
