@@ -168,8 +168,9 @@ int RunApp(const Options& commandLine) {
         }
     }
 
-    recordsMatches = !headless && options.screenshotFile.empty() && options.recordFile.empty() &&
-                     options.replayFile.empty() && !dataFolder.empty();
+    recordsMatches = (!headless || options.recordMatches) && options.screenshotFile.empty() &&
+                     options.recordFile.empty() && options.replayFile.empty() &&
+                     !dataFolder.empty();
     if (!options.recordFile.empty()) {
         recordingHeader.seed = *options.seed;
         recordingHeader.scene = firstScene;
@@ -239,7 +240,10 @@ int RunApp(const Options& commandLine) {
             runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
         runner.SetObserver([&] {
-            recorder.EndFrame(engine.Clock());
+            // The frame that loaded a recorded match belongs to the match before.
+            if (!std::exchange(loadEndsAFrame, false)) {
+                recorder.EndFrame(engine.Clock());
+            }
             trace.WriteFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();

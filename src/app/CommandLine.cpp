@@ -104,6 +104,8 @@ std::string HelpText() {
            "  --screenshot FILE    render, write the frame at --at as a PNG and exit\n"
            "  --at S               the run time of that frame in seconds (default 0)\n"
            "  --stats              print draw calls, frame time, start-up time and peak memory\n"
+           "  --record-matches     record each match into the data folder as last-match.txt,\n"
+           "                       as a window run does, also headless\n"
            "  --matches N          with --headless --autopilot: play N whole matches, each on a\n"
            "                       seed of its own made from --seed (without it, a random seed\n"
            "                       that the summary names), and print a summary\n"
@@ -218,6 +220,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             }
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--record-matches") {
+            options.recordMatches = true;
         } else if (arg == "--matches" || arg == "--jobs") {
             int count = 0;
             if (!value(text))
@@ -258,6 +262,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 return ParseResult::Error;
             }
         }
+    }
+    if (options.recordMatches && (!options.recordFile.empty() || !options.replayFile.empty())) {
+        error = "option --record-matches cannot be used with --record or --replay";
+        return ParseResult::Error;
     }
     if (!options.recordFile.empty() && options.matches) {
         error = "option --record cannot be used with --matches";

@@ -28,6 +28,7 @@ struct Options {
     std::string screenshotFile; // window: write this frame as a PNG, then exit
     double screenshotAt = 0.0;  // seconds of run time of that frame
     bool stats = false;         // print render and memory figures at exit
+    bool recordMatches = false; // headless too: each match into the data folder's last-match.txt
     int screenWidth = 720;
     int screenHeight = 1280;
     // The balance lab: play this many whole matches on `jobs` worker processes.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <utility>
 
 namespace app {
 
@@ -184,8 +185,14 @@ void WindowRunner::Run() {
     auto last = Clock::now();
     const auto started = last;
     double frameMs = 0.0;
+    // Input read while the game is paused (the releases of focus loss) goes to the next frame
+    // that runs, as its recording's replay applies it.
+    bool frameRan = true;
     while (m_running && !m_engine.QuitRequested()) {
-        engine::Platform::Instance().GetInput().BeginFrame(0.0f);
+        engine::InputState& input = engine::Platform::Instance().GetInput();
+        if (std::exchange(frameRan, false)) {
+            input.BeginFrame(0.0f);
+        }
         PollEvents();
         const auto now = Clock::now();
         const float delta = std::chrono::duration<float>(now - last).count();
@@ -194,7 +201,7 @@ void WindowRunner::Run() {
             SDL_Delay(50); // the game loop waits; the window still answers events
             continue;
         }
-        engine::InputState& input = engine::Platform::Instance().GetInput();
+        frameRan = true;
         if (m_inputSource) {
             m_inputSource(input);
         }
