@@ -7,6 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VirtualJoystick.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace app {
