@@ -1,5 +1,6 @@
 # A run that records each match (as a window run does) keeps the last one in its data folder;
-# that match, loaded after others, replays alone to the same trace lines as in the run.
+# that match, loaded after others (the third, with the seed and length the test gives), replays
+# alone to the same trace lines as in the run.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${PROGRAM} --headless --seconds ${SECONDS} --seed ${SEED} --scene Game
