@@ -157,6 +157,9 @@ int RunApp(const Options& commandLine) {
         const std::string path = dataFolder + "/last-match.txt";
         if (!recorder.Open(path, recordingHeader, true)) {
             engine::Log::Warning("cannot write the match recording " + path);
+        } else if (recordingHeader.clock) {
+            // What is held at the load stays held into the match: its replay starts so too.
+            recorder.WriteHeld(platform.GetInput(), clock.unscaledTime);
         }
     };
 
@@ -183,8 +186,9 @@ int RunApp(const Options& commandLine) {
         }
     }
 
-    recordsMatches = !headless && options.screenshotFile.empty() && options.recordFile.empty() &&
-                     options.replayFile.empty() && !dataFolder.empty();
+    recordsMatches = (!headless || options.recordMatches) && options.screenshotFile.empty() &&
+                     options.recordFile.empty() && options.replayFile.empty() &&
+                     !dataFolder.empty();
     if (!options.recordFile.empty()) {
         recordingHeader.seed = *options.seed;
         recordingHeader.scene = firstScene;
@@ -223,6 +227,10 @@ int RunApp(const Options& commandLine) {
 
     if (recordedClock) {
         engine.Clock() = *recordedClock;
+        // The input held when the recorded match loaded: in place before its first frame.
+        if (script) {
+            script->ApplyUntil(recordedClock->unscaledTime, platform.GetInput());
+        }
     }
     engine.Start(firstScene);
     // After the window (it goes first) and the engine's start (the save store is loaded).
@@ -257,7 +265,10 @@ int RunApp(const Options& commandLine) {
         }
         bool firstFrameRun = false;
         runner.SetObserver([&] {
-            recorder.EndFrame(engine.Clock());
+            // The frame that loaded a recorded match belongs to the match before.
+            if (!std::exchange(loadEndsAFrame, false)) {
+                recorder.EndFrame(engine.Clock());
+            }
             trace.WriteFrame();
             sound.EndFrame();
             if (options.autopilot) {

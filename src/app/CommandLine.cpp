@@ -137,6 +137,8 @@ std::string HelpText() {
            "                       frame; MIX is all, effects or music (for SDL's disk driver:\n"
            "                       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE "
            "SDL_DISKAUDIODELAY=0)\n"
+           "  --record-matches     record each match into the data folder as last-match.txt,\n"
+           "                       as a window run does, also headless\n"
            "  --matches N          with --headless --autopilot: play N whole matches, each on a\n"
            "                       seed of its own made from --seed (without it, a random seed\n"
            "                       that the summary names), and print a summary\n"
@@ -282,6 +284,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 options.framesPerSecond > 1000) {
                 return bad(text, "expected frames a second from 0 to 1000");
             }
+        } else if (arg == "--record-matches") {
+            options.recordMatches = true;
         } else if (arg == "--matches" || arg == "--jobs") {
             int count = 0;
             if (!value(text))
@@ -326,6 +330,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                 return ParseResult::Error;
             }
         }
+    }
+    if (options.recordMatches && (!options.recordFile.empty() || !options.replayFile.empty())) {
+        error = "option --record-matches cannot be used with --record or --replay";
+        return ParseResult::Error;
     }
     if (!options.recordFile.empty() && options.matches) {
         error = "option --record cannot be used with --matches";

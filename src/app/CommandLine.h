@@ -34,6 +34,7 @@ struct Options {
     // Headless: play sound one frame's samples per game frame ("all", "effects" or "music");
     // empty: a headless run opens no audio device.
     std::string audioMix;
+    bool recordMatches = false; // headless too: each match into the data folder's last-match.txt
     int screenWidth = 720;
     int screenHeight = 1280;
     bool screenSet = false; // --screen given: the window keeps the game's screen at that size

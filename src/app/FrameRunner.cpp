@@ -1,5 +1,6 @@
 #include "app/FrameRunner.h"
 
+#include "app/KeyAndPadStick.h"
 #include "engine/platform/Input.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ void HeadlessRunner::Step() {
     if (m_inputSource) {
         m_inputSource(input);
     }
+    SteerWithKeysAndPads(input);
     m_engine.RunFrame(deltaTime, realtime);
     if (m_observer) {
         m_observer();

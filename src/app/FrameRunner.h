@@ -34,7 +34,8 @@ public:
     }
     // The length of the frame that Step runs next.
     float NextFrameTime() const;
-    // Runs one frame: the input of the frame's time, then the engine's frame.
+    // Runs one frame: the input of the frame's time and of the input source, then (as in the
+    // window) the stick that keys and pads make, then the engine's frame.
     void Step();
     void Run(int64_t frameLimit);
 

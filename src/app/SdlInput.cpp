@@ -1,12 +1,31 @@
 #include "app/SdlInput.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/InputScript.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace app {
 
 namespace {
+
+std::optional<engine::PadAxis> PadAxisOf(Uint8 axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return engine::PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return engine::PadAxis::LeftY;
+    default:
+        return std::nullopt; // the game steers with the left stick only
+    }
+}
+
+// SDL's axis range is -32768 to 32767; both ends read as full deflection.
+float AxisValue(Sint16 raw) {
+    return std::max(static_cast<float>(raw) / 32767.0f, -1.0f);
+}
 
 int MouseButton(Uint8 button) {
     switch (button) {
@@ -20,6 +39,89 @@ int MouseButton(Uint8 button) {
 }
 
 } // namespace
+
+SdlInput::SdlInput(bool touchPass) : m_touchPass(touchPass) {
+    // Pads already plugged in arrive as SDL_CONTROLLERDEVICEADDED events, like new ones.
+    m_controllersUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_controllersUp) {
+        engine::Log::Info(std::string("game pads: unavailable (") + SDL_GetError() + ")");
+    }
+}
+
+SdlInput::~SdlInput() {
+    for (Pad& pad : m_pads) {
+        if (pad.controller != nullptr) {
+            SDL_GameControllerClose(pad.controller);
+        }
+    }
+    if (m_controllersUp) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+int SdlInput::PadCount() const {
+    return static_cast<int>(std::count_if(
+        m_pads.begin(), m_pads.end(), [](const Pad& pad) { return pad.controller != nullptr; }));
+}
+
+int SdlInput::PadSlot(SDL_JoystickID id) const {
+    for (size_t slot = 0; slot < m_pads.size(); ++slot) {
+        if (m_pads[slot].controller != nullptr && m_pads[slot].id == id) {
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void SdlInput::AddPad(int deviceIndex) {
+    if (PadSlot(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) {
+        return; // already open: SDL reports pads present at start-up once more
+    }
+    const auto free = std::find_if(m_pads.begin(), m_pads.end(),
+                                   [](const Pad& pad) { return pad.controller == nullptr; });
+    if (free == m_pads.end()) {
+        engine::Log::Info("game pads: more than " + std::to_string(m_pads.size()) +
+                          " pads; the new one is ignored");
+        return;
+    }
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        engine::Log::Warning(std::string("game pads: cannot open a pad (") + SDL_GetError() + ")");
+        return;
+    }
+    free->controller = controller;
+    free->id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    SDL_GameControllerSetPlayerIndex(controller, -1);
+    const char* name = SDL_GameControllerName(controller);
+    engine::Log::Info("game pads: " + std::string(name != nullptr ? name : "a pad") + " is pad " +
+                      std::to_string(free - m_pads.begin()));
+}
+
+void SdlInput::RemovePad(SDL_JoystickID id, engine::InputState& input) {
+    const int slot = PadSlot(id);
+    if (slot < 0) {
+        return;
+    }
+    // Its buttons and stick let go, so the skater is not left pushing.
+    input.ReleasePad(slot);
+    Pad& pad = m_pads[static_cast<size_t>(slot)];
+    SDL_GameControllerClose(pad.controller);
+    pad = {};
+    if (m_padInUse == slot) {
+        m_padInUse = -1;
+    }
+}
+
+void SdlInput::UsePad(int slot) {
+    if (slot == m_padInUse) {
+        return;
+    }
+    if (m_padInUse >= 0) {
+        SDL_GameControllerSetPlayerIndex(m_pads[static_cast<size_t>(m_padInUse)].controller, -1);
+    }
+    m_padInUse = slot;
+    SDL_GameControllerSetPlayerIndex(m_pads[static_cast<size_t>(slot)].controller, 0);
+}
 
 void SdlInput::Handle(const SDL_Event& event, engine::InputState& input, int width, int height) {
     const auto flipY = [height](float y) { return static_cast<float>(height) - y; };
@@ -65,10 +167,33 @@ void SdlInput::Handle(const SDL_Event& event, engine::InputState& input, int wid
         break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const bool down = event.type == SDL_KEYDOWN;
-        if (event.key.repeat == 0 && OnKey(event.key.keysym.sym, down) && down) {
-            input.PressControlKey();
+    case SDL_KEYUP:
+        if (event.key.repeat == 0) {
+            OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN, input);
+        }
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        AddPad(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        RemovePad(event.cdevice.which, input);
+        break;
+    case SDL_CONTROLLERAXISMOTION: {
+        const int slot = PadSlot(event.caxis.which);
+        const std::optional<engine::PadAxis> axis = PadAxisOf(event.caxis.axis);
+        if (slot >= 0 && axis) {
+            UsePad(slot);
+            input.SetPadAxis(slot, *axis, AxisValue(event.caxis.value));
+        }
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const int slot = PadSlot(event.cbutton.which);
+        if (slot >= 0 && event.cbutton.button < engine::kPadButtonCount) {
+            UsePad(slot);
+            input.SetPadButton(slot, static_cast<engine::PadButton>(event.cbutton.button),
+                               event.type == SDL_CONTROLLERBUTTONDOWN);
         }
         break;
     }
@@ -95,51 +220,49 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
     return -1;
 }
 
-bool SdlInput::OnKey(SDL_Keycode key, bool down) {
-    Key which = kKeyCount;
+bool SdlInput::OnKey(SDL_Keycode key, bool down, engine::InputState& input) {
+    using engine::ControlKey;
+    ControlKey which = ControlKey::Space;
+    unsigned bit = 1u;
     switch (key) {
-    case SDLK_LEFT:
     case SDLK_a:
-        which = kLeft;
+        bit = 2u;
+        [[fallthrough]];
+    case SDLK_LEFT:
+        which = ControlKey::Left;
         break;
-    case SDLK_RIGHT:
     case SDLK_d:
-        which = kRight;
+        bit = 2u;
+        [[fallthrough]];
+    case SDLK_RIGHT:
+        which = ControlKey::Right;
         break;
-    case SDLK_UP:
     case SDLK_w:
-        which = kUp;
+        bit = 2u;
+        [[fallthrough]];
+    case SDLK_UP:
+        which = ControlKey::Up;
         break;
-    case SDLK_DOWN:
     case SDLK_s:
-        which = kDown;
+        bit = 2u;
+        [[fallthrough]];
+    case SDLK_DOWN:
+        which = ControlKey::Down;
         break;
     case SDLK_SPACE:
-        which = kSpace;
         break;
     default:
         return false;
     }
-    m_keys[which] = down;
-    if (down) {
-        m_keyboardActive = true;
-    }
+    unsigned& keys = m_keysDown[static_cast<size_t>(which)];
+    keys = down ? keys | bit : keys & ~bit;
+    input.SetKey(which, keys != 0u);
     return true;
 }
 
-engine::Vector2 SdlInput::KeyboardDirection() const {
-    const engine::Vector2 d{(m_keys[kRight] ? 1.0f : 0.0f) - (m_keys[kLeft] ? 1.0f : 0.0f),
-                            (m_keys[kUp] ? 1.0f : 0.0f) - (m_keys[kDown] ? 1.0f : 0.0f)};
-    const float length = glm::length(d);
-    return length > 0.0f ? d / length : d;
-}
-
-void SdlInput::EndFrame() {
-    m_keyboardActive = std::any_of(m_keys.begin(), m_keys.end(), [](bool k) { return k; });
-}
-
 void SdlInput::ReleaseAll(engine::InputState& input) {
-    m_keys.fill(false);
+    m_keysDown.fill(0u);
+    input.ReleaseKeysAndPads();
     for (const auto& [id, slot] : m_fingers) {
         engine::Vector2 last = input.MousePosition();
         for (const engine::Touch& touch : input.Touches()) {

@@ -11,36 +11,47 @@ namespace app {
 
 // Turns SDL events into the engine's input of the frame. The mouse pass feeds the mouse; the
 // touch pass feeds SDL finger events as touches (ids 0 to 9, pixels with the origin at the
-// bottom-left) and ignores the mouse events SDL makes up from them. The keyboard is a second
-// stick: arrows or WASD deflect it, space held counts as a touch (released: a jump); any of
-// these keys going down is reported to the engine's input as a control key press.
+// bottom-left) and ignores the mouse events SDL makes up from them. Arrows or WASD and space
+// become the engine's control keys (the left arrow and A are both "left"). Game pads, also
+// ones plugged in while the game runs, take pad slots 0 to 3: their left stick's axes and
+// their buttons go to the engine's input; the pad that sent the latest input is SDL's player 0,
+// which the vibration service rumbles.
 class SdlInput {
 public:
-    explicit SdlInput(bool touchPass) : m_touchPass(touchPass) {}
+    explicit SdlInput(bool touchPass);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
 
     // `width` x `height` is the window's size in the units of its events.
     void Handle(const SDL_Event& event, engine::InputState& input, int width, int height);
 
-    // The keyboard stick: a direction of length 0 or 1, and whether space is held.
-    engine::Vector2 KeyboardDirection() const;
-    bool KeyboardTouching() const { return m_keys[kSpace]; }
-    // True while any steering key is down, and for the frame in which the last one went up.
-    bool KeyboardActive() const { return m_keyboardActive; }
-    // Call once per frame after the events: ends the "just released" frame.
-    void EndFrame();
-    // Lets go of every key and finger (focus lost: their up events may never come).
+    // Lets go of every key, button and finger and centres the pads' sticks (focus lost: their
+    // up events may never come).
     void ReleaseAll(engine::InputState& input);
+    int PadCount() const;
 
 private:
-    enum Key { kLeft, kRight, kUp, kDown, kSpace, kKeyCount };
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        SDL_JoystickID id = -1;
+    };
+
     // False for keys that neither steer nor jump.
-    bool OnKey(SDL_Keycode key, bool down);
+    bool OnKey(SDL_Keycode key, bool down, engine::InputState& input);
     int FingerSlot(SDL_FingerID id, bool create);
+    void AddPad(int deviceIndex);
+    void RemovePad(SDL_JoystickID id, engine::InputState& input);
+    int PadSlot(SDL_JoystickID id) const;
+    void UsePad(int slot);
 
     bool m_touchPass;
-    std::array<bool, kKeyCount> m_keys{};
-    bool m_keyboardActive = false;
+    bool m_controllersUp = false;
+    // Per control key, which of its physical keys are down (bit 0: arrow or space, bit 1: WASD).
+    std::array<unsigned, engine::kControlKeyCount> m_keysDown{};
     std::map<SDL_FingerID, int> m_fingers; // SDL id -> engine finger id
+    std::array<Pad, engine::InputState::kMaxPads> m_pads{};
+    int m_padInUse = -1;
 };
 
 } // namespace app

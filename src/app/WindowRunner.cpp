@@ -1,12 +1,10 @@
 #include "app/WindowRunner.h"
 
 #include "app/AllocationCounter.h"
+#include "app/KeyAndPadStick.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/VirtualJoystick.h"
 #include "game/sound/GameSound.h"
 
 #include <SDL.h>
@@ -14,6 +12,7 @@
 #include <cmath>
 #include <epoxy/gl.h>
 #include <thread>
+#include <utility>
 
 namespace app {
 
@@ -236,22 +235,6 @@ void WindowRunner::SetFocus(bool focus) {
     m_engine.SetFocus(focus);
 }
 
-void WindowRunner::SteerFirstJoystick(engine::Vector2 direction, bool touching) {
-    auto* ui = engine::Engine::Instance().FindSystem<engine::UiSystem>();
-    if (ui == nullptr) {
-        return;
-    }
-    std::vector<engine::Canvas*> canvases;
-    ui->CanvasesInDrawOrder(canvases);
-    for (engine::Canvas* canvas : canvases) {
-        if (auto* stick =
-                canvas->GetGameObject().GetComponentInChildren<engine::VirtualJoystick>()) {
-            stick->SetExternalDirection(direction, touching);
-            return;
-        }
-    }
-}
-
 void WindowRunner::PollEvents() {
     engine::Platform& platform = engine::Platform::Instance();
     engine::InputState& input = platform.GetInput();
@@ -297,10 +280,6 @@ void WindowRunner::PollEvents() {
             m_input->Handle(event, input, m_viewport.ScreenWidth(), m_viewport.ScreenHeight());
         }
     }
-    if (m_keyboardSteer && m_input->KeyboardActive()) {
-        m_keyboardSteer(m_input->KeyboardDirection(), m_input->KeyboardTouching());
-    }
-    m_input->EndFrame();
 }
 
 void WindowRunner::DrawFrame(double frameMilliseconds) {
@@ -352,11 +331,17 @@ void WindowRunner::Run() {
     const auto started = last;
     double frameMs = 0.0;
     int64_t framesRun = 0;
+    // Input read while the game is paused (the releases of focus loss) goes to the next frame
+    // that runs, as its recording's replay applies it.
+    bool frameRan = true;
     while (m_running && !m_engine.QuitRequested()) {
         if (m_frameLimit && framesRun >= *m_frameLimit) {
             break;
         }
-        engine::Platform::Instance().GetInput().BeginFrame(0.0f);
+        engine::InputState& input = engine::Platform::Instance().GetInput();
+        if (std::exchange(frameRan, false)) {
+            input.BeginFrame(0.0f);
+        }
         PollEvents();
         const auto now = Clock::now();
         const float delta = std::chrono::duration<float>(now - last).count();
@@ -365,9 +350,12 @@ void WindowRunner::Run() {
             SDL_Delay(50); // the game loop waits; the window still answers events
             continue;
         }
+        frameRan = true;
         if (m_inputSource) {
-            m_inputSource(engine::Platform::Instance().GetInput());
+            m_inputSource(input);
         }
+        // After every input of the frame, as the headless runner does.
+        SteerWithKeysAndPads(input);
         AllocationCounter::BeginFrame();
         const double runTime = std::chrono::duration<double>(now - started).count();
         m_engine.RunFrame(delta, runTime);

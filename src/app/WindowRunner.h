@@ -31,10 +31,6 @@ namespace app {
 // the renderer, the immediate-mode GUI; or, for a screenshot, a fixed frame time.
 class WindowRunner {
 public:
-    // The keyboard's stick each frame: direction (length 0 or 1) and whether space is held.
-    // By default it deflects the first virtual joystick on an enabled canvas.
-    using KeyboardSteer = std::function<void(engine::Vector2 direction, bool touching)>;
-
     explicit WindowRunner(engine::Engine& engine) : m_engine(engine) {}
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
@@ -46,7 +42,6 @@ public:
     // False when this machine has no display to show a window on (SDL can only fall back to
     // its off-screen or dummy driver); `why` then names the driver.
     static bool DisplayAvailable(std::string& why);
-    void SetKeyboardSteer(KeyboardSteer steer) { m_keyboardSteer = std::move(steer); }
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
 
     // Frames a second the loop is held to (0: as many as the driver's vsync lets through).
@@ -98,7 +93,6 @@ private:
     void SetFocus(bool focus);
     // Sleeps until the pacer's next frame is due.
     void WaitForNextFrame();
-    static void SteerFirstJoystick(engine::Vector2 direction, bool touching);
 
     engine::Engine& m_engine;
     SDL_Window* m_window = nullptr;
@@ -115,7 +109,6 @@ private:
     int m_drawableWidth = 1;
     int m_drawableHeight = 1;
     float m_pixelsPerUnit = 1.0f;
-    KeyboardSteer m_keyboardSteer = &WindowRunner::SteerFirstJoystick;
     RenderStatsRecorder m_stats;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     bool m_firstFrameShown = false;

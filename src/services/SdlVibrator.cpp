@@ -49,8 +49,13 @@ SdlVibrator::~SdlVibrator() {
     }
 }
 
+SDL_GameController* SdlVibrator::PadInUse() {
+    SDL_GameController* pad = SDL_GameControllerFromPlayerIndex(0);
+    return pad != nullptr && SDL_GameControllerHasRumble(pad) == SDL_TRUE ? pad : nullptr;
+}
+
 bool SdlVibrator::SupportsVibration() const {
-    return m_haptic != nullptr || m_controller != nullptr;
+    return m_haptic != nullptr || m_controller != nullptr || PadInUse() != nullptr;
 }
 
 void SdlVibrator::Vibrate(int64_t milliseconds) {
@@ -63,10 +68,12 @@ void SdlVibrator::DefaultVibrate() {
 
 void SdlVibrator::Rumble(float strength, int64_t milliseconds) {
     const auto length = static_cast<Uint32>(std::clamp<int64_t>(milliseconds, 0, 60'000));
-    if (m_haptic != nullptr) {
+    const auto motor = static_cast<Uint16>(strength * 0xFFFF);
+    if (SDL_GameController* pad = PadInUse()) {
+        SDL_GameControllerRumble(pad, motor, motor, length);
+    } else if (m_haptic != nullptr) {
         SDL_HapticRumblePlay(m_haptic, strength, length);
     } else if (m_controller != nullptr) {
-        const auto motor = static_cast<Uint16>(strength * 0xFFFF);
         SDL_GameControllerRumble(m_controller, motor, motor, length);
     }
 }

@@ -7,8 +7,9 @@
 
 namespace Brimwick {
 
-// Desktop vibration: the rumble of the first haptic device or game controller that has one;
-// without such a device every call does nothing.
+// Desktop vibration: the rumble of the game pad in use (SDL's player 0, which the window's input
+// names) when it has one, else of the first haptic device or game controller found at start-up
+// that has one; without such a device every call does nothing.
 class SdlVibrator : public Vibrator {
 public:
     SdlVibrator();
@@ -25,6 +26,8 @@ public:
 
 private:
     void Rumble(float strength, int64_t milliseconds);
+    // Null when no pad is in use or the one in use cannot rumble.
+    static SDL_GameController* PadInUse();
 
     SDL_Haptic* m_haptic = nullptr;
     SDL_GameController* m_controller = nullptr;

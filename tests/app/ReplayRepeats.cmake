@@ -1,5 +1,7 @@
 # Records a seeded match played by an input script, replays the recording and checks that the
 # replay writes the same trace byte for byte; recording does not change the run either.
+# PASS is the script's input pass: touch (touch lines), mouse (the default; key and pad lines
+# fit either).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 function(run name)
@@ -10,14 +12,18 @@ function(run name)
         message(FATAL_ERROR "the ${name} run exited with ${code}: ${err}")
     endif()
 endfunction()
-set(played --seed 7 --touch --scene Game --input ${INPUT})
+if(PASS STREQUAL "touch")
+    set(played --seed 7 --touch --scene Game --input ${INPUT})
+else()
+    set(played --seed 7 --scene Game --input ${INPUT})
+endif()
 run(plain ${played})
 run(recorded ${played} --record ${WORK}/match.txt)
 run(replayed --replay ${WORK}/match.txt)
 
 file(STRINGS ${WORK}/match.txt lines)
 list(GET lines 0 header)
-if(NOT header STREQUAL "# skater-recording 1 seed=7 screen=720x1280 pass=touch scene=Game")
+if(NOT header STREQUAL "# skater-recording 1 seed=7 screen=720x1280 pass=${PASS} scene=Game")
     message(FATAL_ERROR "unexpected header: ${header}")
 endif()
 list(LENGTH lines lineCount)
@@ -29,7 +35,7 @@ if(NOT lineCount EQUAL expected)
 endif()
 file(READ ${WORK}/replayed.jsonl trace)
 if(NOT trace MATCHES "\"event\":\"jump\"[^}]*\"id\":0[,}]")
-    message(FATAL_ERROR "the scripted touches did not make the player jump")
+    message(FATAL_ERROR "the scripted input did not make the player jump")
 endif()
 foreach(name plain replayed)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/recorded.jsonl

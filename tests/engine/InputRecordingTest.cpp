@@ -1,6 +1,7 @@
 #include "engine/platform/InputRecording.h"
 
 #include "TempFolder.h"
+#include "engine/core/Engine.h"
 
 #include <fstream>
 #include <functional>
@@ -40,6 +41,24 @@ void ExpectSameInput(const InputState& a, const InputState& b, int frame) {
     EXPECT_EQ(a.MousePosition(), b.MousePosition()) << "frame " << frame;
     EXPECT_EQ(a.Scroll(), b.Scroll()) << "frame " << frame;
     EXPECT_EQ(a.Acceleration(), b.Acceleration()) << "frame " << frame;
+    for (int key = 0; key < engine::kControlKeyCount; ++key) {
+        const auto k = static_cast<engine::ControlKey>(key);
+        EXPECT_EQ(a.KeyHeld(k), b.KeyHeld(k)) << "frame " << frame << " key " << key;
+        EXPECT_EQ(a.KeyUp(k), b.KeyUp(k)) << "frame " << frame << " key " << key;
+    }
+    EXPECT_EQ(a.ControlKeyDown(), b.ControlKeyDown()) << "frame " << frame;
+    for (int pad = 0; pad < InputState::kMaxPads; ++pad) {
+        EXPECT_EQ(a.PadMoved(pad), b.PadMoved(pad)) << "frame " << frame << " pad " << pad;
+        for (int axis = 0; axis < engine::kPadAxisCount; ++axis) {
+            const auto x = static_cast<engine::PadAxis>(axis);
+            EXPECT_EQ(a.PadAxisValue(pad, x), b.PadAxisValue(pad, x)) << "frame " << frame;
+        }
+        for (int button = 0; button < engine::kPadButtonCount; ++button) {
+            const auto x = static_cast<engine::PadButton>(button);
+            EXPECT_EQ(a.PadButtonHeld(pad, x), b.PadButtonHeld(pad, x)) << "frame " << frame;
+            EXPECT_EQ(a.PadButtonUp(pad, x), b.PadButtonUp(pad, x)) << "frame " << frame;
+        }
+    }
 }
 
 } // namespace
@@ -64,6 +83,7 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     loadClock.deltaTime = loadClock.unscaledDeltaTime = 0.0171f;
     loadClock.smoothDeltaTime = 1.0f / 61.0f;
     loadClock.timeScale = 0.75f;
+    loadClock.fixedAccumulator = 0.0104166667321324;
     header.clock = loadClock;
 
     const std::vector<std::function<void(InputState&)>> frames = {
@@ -79,7 +99,20 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
             in.AddScroll(0.1f);
             in.AddScroll(-0.3f);
         },
+        [](InputState& in) {
+            in.SetKey(engine::ControlKey::Left, true);
+            in.SetKey(engine::ControlKey::Space, true);
+            in.SetPadAxis(3, engine::PadAxis::LeftY, -0.123456789f);
+            in.SetPadAxis(3, engine::PadAxis::LeftX, 1.0f / 3.0f);
+            in.SetPadButton(3, engine::PadButton::A, true);
+        },
         [](InputState&) {},
+        [](InputState& in) {
+            in.SetKey(engine::ControlKey::Left, false);
+            in.SetPadAxis(3, engine::PadAxis::LeftY, -1.0f);
+            in.SetPadButton(3, engine::PadButton::DpadRight, true);
+            in.SetPadButton(3, engine::PadButton::A, false);
+        },
         [](InputState& in) {
             in.SetTouch(0, TouchPhase::Canceled, Vector2(-0.0f, 100000.7f));
             in.SetMouseButton(0, false);
@@ -128,6 +161,7 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     EXPECT_EQ(clock.unscaledDeltaTime, loadClock.unscaledDeltaTime);
     EXPECT_EQ(clock.smoothDeltaTime, loadClock.smoothDeltaTime);
     EXPECT_EQ(clock.timeScale, loadClock.timeScale);
+    EXPECT_EQ(clock.fixedAccumulator, loadClock.fixedAccumulator);
     ASSERT_EQ(recording->frames.size(), frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(recording->frames[i].deltaTime, 1.0f / 60.0f);
@@ -145,6 +179,104 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
         ExpectSameInput(expected, replayed, static_cast<int>(i));
     }
     EXPECT_TRUE(recording->script.Finished());
+}
+
+// A recording that starts while input is held (a match loaded during a press) begins with what
+// is held; put in place before the replay's first frame, it reads as held there, not as new
+// presses, and the moves and releases that follow are kept.
+TEST(InputRecordingTest, StartsWithTheInputHeldAtItsStart) {
+    TempFolder folder;
+    const std::string path = folder.File("later.txt");
+    InputState played;
+    played.SetTouch(2, TouchPhase::Began, Vector2(5.0f, 6.0f));
+    played.SetTouch(3, TouchPhase::Began, Vector2(1.0f, 1.0f));
+    played.SetTouch(3, TouchPhase::Ended, Vector2(1.0f, 1.0f));
+    played.SetMousePosition(Vector2(30.5f, 40.25f));
+    played.SetMouseButton(1, true);
+    played.SetKey(engine::ControlKey::Down, true);
+    played.SetPadAxis(1, engine::PadAxis::LeftX, -0.5f);
+    played.SetPadButton(1, engine::PadButton::Start, true);
+    played.SetAcceleration(Vector3(0.5f, -0.5f, 0.25f));
+    constexpr double kLoad = 10.0;
+    engine::RecordingHeader header;
+    header.scene = "Game";
+    header.clock = engine::TimeState{};
+    header.clock->unscaledTime = kLoad;
+
+    std::vector<InputState> states;
+    {
+        engine::InputRecorder recorder;
+        ASSERT_TRUE(recorder.Open(path, header, false));
+        recorder.WriteHeld(played, kLoad);
+        played.SetObserver([&](const engine::InputEvent& event) { recorder.Observe(event); });
+        const std::vector<std::function<void(InputState&)>> frames = {
+            [](InputState& in) { in.SetTouch(2, TouchPhase::Moved, Vector2(7.0f, 8.0f)); },
+            [](InputState& in) {
+                in.SetTouch(2, TouchPhase::Ended, Vector2(7.0f, 8.0f));
+                in.SetMouseButton(1, false);
+                in.SetKey(engine::ControlKey::Down, false);
+                in.SetPadButton(1, engine::PadButton::Start, false);
+            },
+        };
+        for (size_t i = 0; i < frames.size(); ++i) {
+            played.BeginFrame(1.0f / 60.0f);
+            frames[i](played);
+            engine::TimeState clock;
+            clock.unscaledTime = kLoad + static_cast<double>(i + 1) / 60.0;
+            recorder.EndFrame(clock);
+            states.push_back(played);
+            states.back().SetObserver({});
+        }
+        played.SetObserver({});
+    }
+
+    std::string error;
+    auto recording = engine::Recording::Load(path, error);
+    ASSERT_TRUE(recording) << error;
+    InputState replayed;
+    recording->script.ApplyUntil(kLoad, replayed);
+    for (size_t i = 0; i < states.size(); ++i) {
+        replayed.BeginFrame(1.0f / 60.0f);
+        recording->script.ApplyUntil(kLoad + static_cast<double>(i + 1) / 60.0, replayed);
+        ExpectSameInput(states[i], replayed, static_cast<int>(i));
+    }
+    EXPECT_TRUE(recording->script.Finished());
+}
+
+// A window's frames are not whole physics steps, so a match loads with part of a step owed. A
+// replay that starts from the clock its recording names steps physics in the same frames as
+// the run did.
+TEST(InputRecordingTest, AReplayFromARecordedClockStepsPhysicsInTheSameFrames) {
+    const float deltas[] = {0.0131f, 0.0213f, 0.0094f, 0.0302f, 0.0166f};
+    const auto frameDelta = [&](int frame) { return deltas[frame % 5]; };
+    engine::TimeState loadClock;
+    std::vector<double> recorded;
+    {
+        engine::Engine run;
+        run.RegisterScene("Match", [] {});
+        run.Start("Match");
+        for (int frame = 0; frame < 23; ++frame) {
+            run.RunFrame(frameDelta(frame));
+        }
+        loadClock = run.Clock();
+        ASSERT_GT(loadClock.fixedAccumulator, 0.0);
+        for (int frame = 23; frame < 60; ++frame) {
+            run.RunFrame(frameDelta(frame));
+            recorded.push_back(run.Clock().fixedTime);
+        }
+    }
+    std::string error;
+    auto recording = engine::Recording::Parse(
+        engine::FormatRecordingHeader({.scene = "Match", .clock = loadClock}), "r.txt", error);
+    ASSERT_TRUE(recording) << error;
+    engine::Engine replay;
+    replay.RegisterScene("Match", [] {});
+    replay.Clock() = *recording->header.clock;
+    replay.Start("Match");
+    for (int frame = 23; frame < 60; ++frame) {
+        replay.RunFrame(frameDelta(frame));
+        EXPECT_EQ(replay.Clock().fixedTime, recorded[static_cast<size_t>(frame - 23)]) << frame;
+    }
 }
 
 TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
@@ -165,6 +297,9 @@ TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
          "r.txt:1: the header has no scene="},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game clock=1,2,3\n",
          "r.txt:1: bad header field \"clock=1,2,3\""},
+        {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game "
+         "clock=1,2,3,4,5,0.1,0.1,0.1,1,-0.5\n",
+         "r.txt:1: bad header field \"clock=1,2,3,4,5,0.1,0.1,0.1,1,-0.5\""},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game speed=2\n",
          "r.txt:1: unknown header field \"speed=2\""},
         {"# skater-recording 1 seed=1 screen=720x1280 pass=touch scene=Game\n"

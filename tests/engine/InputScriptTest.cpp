@@ -49,6 +49,43 @@ TEST(InputScriptTest, ParsesEveryKindAndAppliesByFrameTime) {
     EXPECT_TRUE(script->Finished());
 }
 
+// Keys and pads: held state, this frame's changes, and the control key press that any key or pad
+// button going down makes.
+TEST(InputScriptTest, KeyAndPadLinesApplyInTheirFrames) {
+    const char* text = "1.0 key down left\n"
+                       "1.0 pad 1 axis leftx -0.75\n"
+                       "1.0 pad 1 down a\n"
+                       "2.0 key up left\n"
+                       "2.0 pad 1 axis leftx 0\n"
+                       "2.0 pad 1 up a\n"
+                       "3.0 pad 0 down start\n";
+    std::string error;
+    auto script = InputScript::Parse(text, "s.txt", error);
+    ASSERT_TRUE(script) << error;
+    engine::InputState input;
+    input.BeginFrame(1.0f / 60.0f);
+    script->ApplyUntil(1.0, input);
+    EXPECT_TRUE(input.KeyHeld(engine::ControlKey::Left));
+    EXPECT_EQ(input.PadAxisValue(1, engine::PadAxis::LeftX), -0.75f);
+    EXPECT_TRUE(input.PadButtonHeld(1, engine::PadButton::A));
+    EXPECT_TRUE(input.PadMoved(1));
+    EXPECT_TRUE(input.ControlKeyDown());
+    input.BeginFrame(1.0f / 60.0f);
+    EXPECT_TRUE(input.KeyHeld(engine::ControlKey::Left));
+    EXPECT_FALSE(input.PadMoved(1));
+    EXPECT_FALSE(input.ControlKeyDown());
+    script->ApplyUntil(2.0, input);
+    EXPECT_FALSE(input.KeyHeld(engine::ControlKey::Left));
+    EXPECT_TRUE(input.KeyUp(engine::ControlKey::Left));
+    EXPECT_TRUE(input.PadButtonUp(1, engine::PadButton::A));
+    EXPECT_TRUE(input.PadMoved(1));
+    EXPECT_FALSE(input.ControlKeyDown()); // releases are no press
+    input.BeginFrame(1.0f / 60.0f);
+    script->ApplyUntil(3.0, input);
+    EXPECT_TRUE(input.ControlKeyDown());
+    EXPECT_TRUE(script->Finished());
+}
+
 TEST(InputScriptTest, BrokenLinesNameTheFileLineAndReason) {
     struct Case {
         const char* text;
@@ -75,6 +112,22 @@ TEST(InputScriptTest, BrokenLinesNameTheFileLineAndReason) {
         {"1 mouse move 5 -3e38", "s:1: y -3e38 is out of range (-1e6 to 1e6)"},
         {"1 scroll 1e300", "s:1: amount 1e300 is out of range"},
         {"1 accel 0 0 2000001", "s:1: z 2000001 is out of range"},
+        {"1 key down", "s:1: expected \"TIME key down|up KEY\", got 3 fields"},
+        {"1 key press left", "s:1: expected down or up, got \"press\""},
+        {"1 key down enter", "s:1: unknown key \"enter\" (left, right, up, down, space)"},
+        {"1 key up left", "s:1: key left up while not down"},
+        {"1 key down up\n2 key down up", "s:2: key up down while already down"},
+        {"1 pad 0", "s:1: expected \"TIME pad PAD axis AXIS VALUE\" or"},
+        {"1 pad 4 down a", "s:1: pad must be 0 to 3, got \"4\""},
+        {"1 pad -1 down a", "s:1: pad must be 0 to 3, got \"-1\""},
+        {"1 pad 0 axis leftx", "s:1: expected \"TIME pad PAD axis AXIS VALUE\", got 5 fields"},
+        {"1 pad 0 axis rightx 0.5", "s:1: unknown pad axis \"rightx\" (leftx, lefty)"},
+        {"1 pad 0 axis leftx 1.5", "s:1: axis value 1.5 is out of range (-1 to 1)"},
+        {"1 pad 0 axis lefty inf", "s:1: bad axis value \"inf\""},
+        {"1 pad 0 hold a", "s:1: expected down or up, got \"hold\""},
+        {"1 pad 0 down z", "s:1: unknown pad button \"z\" (a, b, x, y, back,"},
+        {"1 pad 1 up start", "s:1: pad 1 start up while not down"},
+        {"1 pad 2 down a\n1 pad 2 down a", "s:2: pad 2 a down while already down"},
     };
     for (const Case& c : cases) {
         std::string error;

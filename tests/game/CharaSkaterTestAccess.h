@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/skater/CharaSkater.h"
+#include "game/skater/SkatingArena.h"
 
 // Reaches into a skater for what tests set up or call directly: scores, the homing search,
 // the flight of an attacking jump.
@@ -17,7 +18,7 @@ struct CharaSkaterTestAccess {
         skater.m_stateStep = 2;
         skater.m_attackConditions = true;
         skater.m_isSpinJumping = true;
-        skater.m_currAttackId = attackId != 0 ? attackId : Skater::CharaSkater::ms_nextAttackId++;
+        skater.m_currAttackId = attackId != 0 ? attackId : skater.GetArena()->NextAttackId();
         return skater.m_currAttackId;
     }
     static void SetDead(Skater::CharaSkater& skater) {

@@ -56,10 +56,13 @@ TEST_F(MatchTest, ATouchDuringTheFadeInIsNotCounted) {
     EXPECT_NEAR(Master()->GetClockUI()->GetTime(), GameMaster::GAME_TIME, 0.05f);
 }
 
-// The keyboard player's steer or jump key counts as the touch: it starts the match and leaves
-// the result screen long before the loss's 4 s wait runs out.
-TEST_F(MatchTest, AControlKeyStartsTheMatchAndLeavesTheResult) {
-    const auto pressKey = [](engine::InputState& in) { in.PressControlKey(); };
+// The keyboard player's steer or jump key, and any pad button, counts as the touch: it starts
+// the match and leaves the result screen long before the loss's 4 s wait runs out.
+TEST_F(MatchTest, AControlKeyOrPadButtonStartsTheMatchAndLeavesTheResult) {
+    const auto pressKey = [](engine::InputState& in) { in.SetKey(engine::ControlKey::Up, true); };
+    const auto pressPad = [](engine::InputState& in) {
+        in.SetPadButton(1, engine::PadButton::Start, true);
+    };
     UntilWaitingForTouch();
     Frame(pressKey);
     EXPECT_EQ(Player()->GetState(), CharaSkater::State::Skating);
@@ -70,7 +73,7 @@ TEST_F(MatchTest, AControlKeyStartsTheMatchAndLeavesTheResult) {
     ASSERT_EQ(Master()->GetPlayingMode(), Mode::GameOver);
     Frames(70); // past the 1 s result hold
     EXPECT_EQ(Master()->GetPlayingMode(), Mode::GameOver);
-    Frame(pressKey);
+    Frame(pressPad);
     Frames(35); // 0.5 s fade-out, then the reload
     ASSERT_EQ(analytics->finished.size(), 1u);
     EXPECT_EQ(Master()->GetPlayingMode(), Mode::Setup);

@@ -280,6 +280,7 @@ TEST_F(GateTest, AGateCountsEachSkaterOncePerThreeQuartersOfASecondOfRealTime) {
 // The match puts its gates on the ice in the first frame with less than 15 s left, evenly round
 // a circle, and takes them away at the time-out.
 TEST_F(GateTest, GatesStandOnTheIceWithFifteenSecondsLeftAndGoAtTheTimeOut) {
+    m_holdRivals = true; // the player lives to the time-out whatever the rivals would do
     StartMatch();
     ASSERT_TRUE(RunUntil(
         [&] {

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/KeyAndPadStick.h"
 #include "app/SdlInput.h"
 
 #include <gtest/gtest.h>
@@ -74,23 +75,31 @@ TEST(SdlInputTest, FingersBecomeTouchesInPixelsFromTheBottomLeftWithSmallIds) {
 TEST(SdlInputTest, KeysSteerTheSecondStickAndSpaceIsTheTouch) {
     app::SdlInput sdl(false);
     engine::InputState input;
-    EXPECT_FALSE(sdl.KeyboardActive());
+    EXPECT_FALSE(app::KeyAndPadStick::Read(input));
     sdl.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT), input, 720, 1280);
     sdl.Handle(Key(SDL_KEYDOWN, SDLK_w), input, 720, 1280);
-    const engine::Vector2 d = sdl.KeyboardDirection();
-    EXPECT_NEAR(d.x, 0.7071f, 1e-4f);
-    EXPECT_NEAR(d.y, 0.7071f, 1e-4f);
-    EXPECT_FALSE(sdl.KeyboardTouching());
+    auto stick = app::KeyAndPadStick::Read(input);
+    ASSERT_TRUE(stick);
+    EXPECT_NEAR(stick->direction.x, 0.7071f, 1e-4f);
+    EXPECT_NEAR(stick->direction.y, 0.7071f, 1e-4f);
+    EXPECT_FALSE(stick->touching);
     sdl.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), input, 720, 1280);
-    EXPECT_TRUE(sdl.KeyboardTouching());
-    // Releasing everything: still active for this frame, so the release reaches the stick.
-    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_w, SDLK_SPACE}) {
+    EXPECT_TRUE(app::KeyAndPadStick::Read(input)->touching);
+    // The left arrow and A are one key: it stays down until both are up.
+    sdl.Handle(Key(SDL_KEYDOWN, SDLK_LEFT), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDLK_a), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYUP, SDLK_LEFT), input, 720, 1280);
+    EXPECT_TRUE(input.KeyHeld(engine::ControlKey::Left));
+    // Releasing everything: still in play for this frame, so the release reaches the stick.
+    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_w, SDLK_SPACE, SDLK_a}) {
         sdl.Handle(Key(SDL_KEYUP, k), input, 720, 1280);
     }
-    EXPECT_TRUE(sdl.KeyboardActive());
-    EXPECT_EQ(sdl.KeyboardDirection(), engine::Vector2(0.0f));
-    sdl.EndFrame();
-    EXPECT_FALSE(sdl.KeyboardActive());
+    stick = app::KeyAndPadStick::Read(input);
+    ASSERT_TRUE(stick);
+    EXPECT_EQ(stick->direction, engine::Vector2(0.0f));
+    EXPECT_FALSE(stick->touching);
+    input.BeginFrame(1.0f / 60.0f);
+    EXPECT_FALSE(app::KeyAndPadStick::Read(input));
 }
 
 // The keys that steer or jump report a press to the engine's input (the keyboard player's touch):

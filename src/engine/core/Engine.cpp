@@ -139,14 +139,15 @@ void Engine::RunPendingStarts() {
 
 void Engine::RunPhysicsSteps() {
     TimeState& c = m_clock;
-    m_fixedAccumulator += c.deltaTime;
+    double& accumulator = c.fixedAccumulator;
+    accumulator += c.deltaTime;
     const double step = c.fixedDeltaTime;
     if (step <= 0.0) {
         return;
     }
     const float frameDelta = c.deltaTime;
-    while (m_fixedAccumulator + kStepTolerance >= step) {
-        m_fixedAccumulator -= step;
+    while (accumulator + kStepTolerance >= step) {
+        accumulator -= step;
         c.inFixedStep = true;
         c.fixedTime += step;
         c.deltaTime = c.fixedDeltaTime;
@@ -161,7 +162,7 @@ void Engine::RunPhysicsSteps() {
         c.inFixedStep = false;
         c.deltaTime = frameDelta;
     }
-    m_fixedAccumulator = std::max(m_fixedAccumulator, 0.0);
+    accumulator = std::max(accumulator, 0.0);
 }
 
 void Engine::RunEndOfFrame() {

@@ -204,7 +204,6 @@ private:
     std::vector<Transform*> m_scratchChildren; // children being (de)activated
     size_t m_liveComponents = 0;
     size_t m_registryHoles = 0;
-    double m_fixedAccumulator = 0.0;
     int m_awakeDeferral = 0;
     bool m_hasFocus = true;
     bool m_quitSent = false;

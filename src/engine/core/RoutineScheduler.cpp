@@ -2,6 +2,9 @@
 
 #include "engine/core/Component.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace engine {
 
 bool Routine::WaitAwaiter::await_ready() const noexcept {
@@ -28,7 +31,11 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 uint32_t RoutineScheduler::AllocateSlot() {
+    // The lowest free slot, kept on top of a min-heap: then the order in which a scene's
+    // routines resume depends only on that scene's own history, not on which slots earlier
+    // scenes freed, so a match loaded after others runs as it does in a fresh engine.
     if (!m_freeSlots.empty()) {
+        std::pop_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<>());
         const uint32_t slot = m_freeSlots.back();
         m_freeSlots.pop_back();
         return slot;
@@ -144,6 +151,7 @@ void RoutineScheduler::Release(uint32_t slot) {
     record.nextOfOwner = kNoSlot;
     --m_activeCount;
     m_freeSlots.push_back(slot);
+    std::push_heap(m_freeSlots.begin(), m_freeSlots.end(), std::greater<>());
 }
 
 void RoutineScheduler::WakeWaitersOf(uint32_t slot, uint32_t generation, bool immediately) {

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Owns every started routine and resumes them; one per engine. Records live in slots that are
-// reused, so a steady state of routines allocates nothing.
+// reused (a new routine takes the lowest free one), so a steady state of routines allocates
+// nothing.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const TimeState& clock) : m_clock(clock) {}

@@ -12,6 +12,9 @@ struct TimeState {
     double realtimeSinceStartup = 0.0;
     double fixedTime = 0.0;
     double levelLoadTime = 0.0; // `time` when the current scene was loaded
+    // Game time not yet stepped by physics: part of the clock, so that a copy of the clock
+    // (a replay of a later match) steps physics in the same frames.
+    double fixedAccumulator = 0.0;
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float smoothDeltaTime = 0.0f;

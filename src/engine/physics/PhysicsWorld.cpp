@@ -156,23 +156,32 @@ template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld()
-    : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
-      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
-      m_cylinderContacts(std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration)),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<JointSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_configuration.get())),
-      m_filter(std::make_unique<CollisionFilter>(m_layers)) {
-    m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+PhysicsWorld::PhysicsWorld() : m_filter(std::make_unique<CollisionFilter>(m_layers)) {
+    BuildBulletWorld();
     // Bullet's hooks for child pairs are plain functions; shapes not made here pass them.
     gCompoundChildShapePairCallback = &ChildShapesCollide;
     gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
-    m_world->setGravity(ToBullet(m_gravity));
     m_bodies.reserve(256);
     m_bodiesByDepth.reserve(256);
     m_colliders.reserve(256);
     m_ownObjectColliders.reserve(64);
+}
+
+void PhysicsWorld::BuildBulletWorld() {
+    m_world.reset(); // before the parts it uses
+    m_solver.reset();
+    m_broadphase.reset();
+    m_cylinderContacts.reset();
+    m_dispatcher.reset();
+    m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
+    m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_solver = std::make_unique<JointSolver>();
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_configuration.get());
+    m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_world->setGravity(ToBullet(m_gravity));
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -885,6 +894,12 @@ void PhysicsWorld::SceneUnloaded(Scene& /*scene*/) {
     // The scene's components have left the world as they were destroyed; end calls still queued
     // for them have nobody left to hear them.
     m_contacts.DropDeadEnds();
+    // Bullet keeps history (its broadphase's proxy ids and trees, its pair cache): a world left
+    // empty starts again as new, so the next scene plays as it would in a fresh engine.
+    if (m_bodies.empty() && m_colliders.empty() && m_joints.empty()) {
+        BuildBulletWorld();
+        m_nextId = 1;
+    }
 }
 
 } // namespace engine

@@ -91,6 +91,8 @@ private:
     void RebuildBody(Rigidbody& body);
     // Where a collider sits in its body's compound: its frame relative to the centre of mass.
     static btTransform ChildOffset(const Rigidbody& body, const Collider& collider);
+    // Makes Bullet's world and its parts anew (gravity and the pair filter set).
+    void BuildBulletWorld();
     void RebuildJoint(CharacterJoint& joint);
     void RemoveConstraint(CharacterJoint& joint);
     void RemoveJointsOf(const Rigidbody& body);

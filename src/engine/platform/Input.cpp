@@ -20,11 +20,29 @@ void InputState::BeginFrame(float deltaTime) {
     m_mouseDown.fill(false);
     m_mouseUp.fill(false);
     m_controlKeyDown = false;
+    for (ButtonState& key : m_keys) {
+        key.down = key.up = false;
+    }
+    for (PadState& pad : m_pads) {
+        pad.moved = false;
+        for (ButtonState& button : pad.buttons) {
+            button.down = button.up = false;
+        }
+    }
     m_scroll = 0.0f;
 }
 
-void InputState::Notify(InputEvent::Kind kind, int id, Vector3 value, TouchPhase phase,
-                        bool down) const {
+bool InputState::ButtonState::Set(bool pressed) {
+    if (held == pressed) {
+        return false;
+    }
+    held = pressed;
+    (pressed ? down : up) = true;
+    return true;
+}
+
+void InputState::Notify(InputEvent::Kind kind, int id, Vector3 value, TouchPhase phase, bool down,
+                        int control) const {
     if (!m_observer) {
         return;
     }
@@ -34,6 +52,7 @@ void InputState::Notify(InputEvent::Kind kind, int id, Vector3 value, TouchPhase
     event.value = value;
     event.phase = phase;
     event.down = down;
+    event.control = control;
     m_observer(event);
 }
 
@@ -86,12 +105,78 @@ void InputState::SetAcceleration(const Vector3& acceleration) {
     m_acceleration = acceleration;
 }
 
+void InputState::SetKey(ControlKey key, bool down) {
+    ButtonState& state = m_keys[Index(key)];
+    if (state.held == down) {
+        return;
+    }
+    Notify(InputEvent::Kind::Key, 0, Vector3(0.0f), {}, down, static_cast<int>(key));
+    state.Set(down);
+    m_controlKeyDown = m_controlKeyDown || down;
+}
+
+void InputState::SetPadAxis(int pad, PadAxis axis, float value) {
+    if (!ValidPad(pad)) {
+        return;
+    }
+    value = std::clamp(value, -1.0f, 1.0f);
+    float& axisValue = m_pads[Index(pad)].axes[Index(axis)];
+    if (axisValue == value) {
+        return;
+    }
+    Notify(InputEvent::Kind::PadAxis, pad, Vector3(value, 0.0f, 0.0f), {}, false,
+           static_cast<int>(axis));
+    axisValue = value;
+    m_pads[Index(pad)].moved = true;
+}
+
+void InputState::SetPadButton(int pad, PadButton button, bool down) {
+    if (!ValidPad(pad) || m_pads[Index(pad)].buttons[Index(button)].held == down) {
+        return;
+    }
+    Notify(InputEvent::Kind::PadButton, pad, Vector3(0.0f), {}, down, static_cast<int>(button));
+    m_pads[Index(pad)].buttons[Index(button)].Set(down);
+    m_controlKeyDown = m_controlKeyDown || down;
+}
+
+float InputState::PadAxisValue(int pad, PadAxis axis) const {
+    return ValidPad(pad) ? m_pads[Index(pad)].axes[Index(axis)] : 0.0f;
+}
+
+bool InputState::PadButtonHeld(int pad, PadButton button) const {
+    return ValidPad(pad) && m_pads[Index(pad)].buttons[Index(button)].held;
+}
+
+bool InputState::PadButtonUp(int pad, PadButton button) const {
+    return ValidPad(pad) && m_pads[Index(pad)].buttons[Index(button)].up;
+}
+
+void InputState::ReleasePad(int pad) {
+    for (int axis = 0; axis < kPadAxisCount; ++axis) {
+        SetPadAxis(pad, static_cast<PadAxis>(axis), 0.0f);
+    }
+    for (int button = 0; button < kPadButtonCount; ++button) {
+        SetPadButton(pad, static_cast<PadButton>(button), false);
+    }
+}
+
+void InputState::ReleaseKeysAndPads() {
+    for (int key = 0; key < kControlKeyCount; ++key) {
+        SetKey(static_cast<ControlKey>(key), false);
+    }
+    for (int pad = 0; pad < kMaxPads; ++pad) {
+        ReleasePad(pad);
+    }
+}
+
 void InputState::Clear() {
     m_touches.clear();
     m_mouseHeld.fill(false);
     m_mouseDown.fill(false);
     m_mouseUp.fill(false);
     m_controlKeyDown = false;
+    m_keys.fill({});
+    m_pads.fill({});
     m_scroll = 0.0f;
 }
 

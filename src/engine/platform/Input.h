@@ -22,17 +22,47 @@ struct Touch {
     int tapCount = 1;
 };
 
+// The keys that play: arrows or WASD steer, space held then released jumps.
+enum class ControlKey { Left, Right, Up, Down, Space };
+inline constexpr int kControlKeyCount = 5;
+
+// A game pad's left stick, each axis -1 to 1 as the pad reports it (y grows downwards).
+enum class PadAxis { LeftX, LeftY };
+inline constexpr int kPadAxisCount = 2;
+
+// A game pad's buttons, in the order of SDL's game-controller API.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
+};
+inline constexpr int kPadButtonCount = 15;
+
 // One change to the device input: a line of an input script, or what a recording writes.
 // "TIME touch ID PHASE X Y", "TIME mouse BUTTON down|up X Y", "TIME mouse move X Y",
-// "TIME scroll AMOUNT", "TIME accel X Y Z".
+// "TIME scroll AMOUNT", "TIME accel X Y Z", "TIME key down|up KEY",
+// "TIME pad PAD axis AXIS VALUE", "TIME pad PAD down|up BUTTON".
 struct InputEvent {
-    enum class Kind { Touch, MouseButton, MouseMove, Scroll, Accel };
+    enum class Kind { Touch, MouseButton, MouseMove, Scroll, Accel, Key, PadAxis, PadButton };
     double time = 0.0;
     Kind kind = Kind::Touch;
-    int id = 0; // finger id or mouse button
+    int id = 0;      // finger id, mouse button or pad
+    int control = 0; // the ControlKey, PadAxis or PadButton
     TouchPhase phase = TouchPhase::Began;
-    bool down = false;   // mouse buttons
-    Vector3 value{0.0f}; // position (x, y) or scroll (x) or acceleration
+    bool down = false;   // mouse buttons, keys, pad buttons
+    Vector3 value{0.0f}; // position (x, y) or scroll (x) or acceleration or axis value (x)
     int line = 0;
 };
 
@@ -41,9 +71,11 @@ struct InputEvent {
 class InputState {
 public:
     static constexpr int kMouseButtons = 3;
+    static constexpr int kMaxPads = 4;
 
-    // Starts a new frame: ended touches go, began/moved ones become stationary, the mouse's
-    // down/up flags, the control key's down flag and the scroll axis clear.
+    // Starts a new frame: ended touches go, began/moved ones become stationary, the down/up
+    // flags of mouse buttons, keys and pad buttons, the pads' moved flags, the control key's
+    // down flag and the scroll axis clear.
     void BeginFrame(float deltaTime);
 
     void SetTouch(int fingerId, TouchPhase phase, Vector2 position);
@@ -51,8 +83,14 @@ public:
     void SetMousePosition(Vector2 position);
     void AddScroll(float amount);
     void SetAcceleration(const Vector3& acceleration);
-    // A key that steers or jumps went down this frame (the keyboard's stand-in for a press).
-    void PressControlKey() { m_controlKeyDown = true; }
+    // A key or pad button going down also counts as this frame's control key press.
+    void SetKey(ControlKey key, bool down);
+    // `value` is clamped to -1..1; pads outside 0 to kMaxPads - 1 are ignored.
+    void SetPadAxis(int pad, PadAxis axis, float value);
+    void SetPadButton(int pad, PadButton button, bool down);
+    // Lets go of every key and pad button and centres every stick, through the setters.
+    void ReleaseKeysAndPads();
+    void ReleasePad(int pad);
     void Clear();
     // Sees every change the setters above make (a mouse button or position that does not
     // change is none), in the order they happen; the event's time is left at 0.
@@ -67,12 +105,35 @@ public:
     Vector2 MousePosition() const { return m_mousePosition; }
     float Scroll() const { return m_scroll; }
     Vector3 Acceleration() const { return m_acceleration; }
+    // True in the frame a key that steers or jumps, or any pad button, went down.
     bool ControlKeyDown() const { return m_controlKeyDown; }
+    bool KeyHeld(ControlKey key) const { return m_keys[Index(key)].held; }
+    bool KeyUp(ControlKey key) const { return m_keys[Index(key)].up; }
+    float PadAxisValue(int pad, PadAxis axis) const;
+    // An axis of the pad changed this frame.
+    bool PadMoved(int pad) const { return ValidPad(pad) && m_pads[Index(pad)].moved; }
+    bool PadButtonHeld(int pad, PadButton button) const;
+    bool PadButtonUp(int pad, PadButton button) const;
 
 private:
+    struct ButtonState {
+        bool held = false;
+        bool down = false; // this frame
+        bool up = false;   // this frame
+        // False when nothing changed.
+        bool Set(bool pressed);
+    };
+    struct PadState {
+        std::array<float, kPadAxisCount> axes{};
+        std::array<ButtonState, kPadButtonCount> buttons{};
+        bool moved = false;
+    };
+
     static bool Valid(int button) { return button >= 0 && button < kMouseButtons; }
+    static bool ValidPad(int pad) { return pad >= 0 && pad < kMaxPads; }
+    template <class E> static size_t Index(E e) { return static_cast<size_t>(e); }
     void Notify(InputEvent::Kind kind, int id, Vector3 value, TouchPhase phase = {},
-                bool down = false) const;
+                bool down = false, int control = 0) const;
 
     std::vector<Touch> m_touches;
     std::array<bool, kMouseButtons> m_mouseHeld{};
@@ -81,6 +142,8 @@ private:
     Vector2 m_mousePosition{0.0f};
     float m_scroll = 0.0f;
     bool m_controlKeyDown = false;
+    std::array<ButtonState, kControlKeyCount> m_keys{};
+    std::array<PadState, kMaxPads> m_pads{};
     float m_frameDelta = 0.0f;
     Vector3 m_acceleration{0.0f, -1.0f, 0.0f};
     std::function<void(const InputEvent&)> m_observer;
@@ -158,7 +221,7 @@ public:
     static bool GetMouseButtonUp(int button);
     // Pixels, origin bottom-left; z is 0.
     static Vector3 MousePosition();
-    // True in the frame a key that steers or jumps went down.
+    // True in the frame a key that steers or jumps, or any pad button, went down.
     static bool GetControlKeyDown();
     // "Mouse ScrollWheel" is the only axis; others read 0.
     static float GetAxis(std::string_view name);

@@ -1,6 +1,7 @@
 #include "engine/platform/InputRecording.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/InputNames.h"
 #include "engine/platform/ScriptFile.h"
 
 #include <charconv>
@@ -83,7 +84,13 @@ bool ParseClock(std::string_view text, TimeState& clock) {
         }
         start = comma + 1;
     }
-    if (fields.size() != 9 || !ToNumber(fields[0], clock.frameCount)) {
+    // The tenth field, the physics accumulator, came later; without it it reads 0.
+    if ((fields.size() != 9 && fields.size() != 10) || !ToNumber(fields[0], clock.frameCount)) {
+        return false;
+    }
+    if (fields.size() == 10 &&
+        (!ToNumber(fields[9], clock.fixedAccumulator) || !std::isfinite(clock.fixedAccumulator) ||
+         clock.fixedAccumulator < 0.0 || clock.fixedAccumulator > 1e6)) {
         return false;
     }
     double* doubles[] = {&clock.time, &clock.unscaledTime, &clock.realtimeSinceStartup,
@@ -176,12 +183,12 @@ std::string FormatRecordingHeader(const RecordingHeader& header) {
     if (header.clock) {
         const TimeState& c = *header.clock;
         char clock[300];
-        std::snprintf(clock, sizeof clock,
-                      " clock=%llu,%.17g,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%.9g",
-                      static_cast<unsigned long long>(c.frameCount), c.time, c.unscaledTime,
-                      c.realtimeSinceStartup, c.fixedTime, static_cast<double>(c.deltaTime),
-                      static_cast<double>(c.unscaledDeltaTime),
-                      static_cast<double>(c.smoothDeltaTime), static_cast<double>(c.timeScale));
+        std::snprintf(
+            clock, sizeof clock, " clock=%llu,%.17g,%.17g,%.17g,%.17g,%.9g,%.9g,%.9g,%.9g,%.17g",
+            static_cast<unsigned long long>(c.frameCount), c.time, c.unscaledTime,
+            c.realtimeSinceStartup, c.fixedTime, static_cast<double>(c.deltaTime),
+            static_cast<double>(c.unscaledDeltaTime), static_cast<double>(c.smoothDeltaTime),
+            static_cast<double>(c.timeScale), c.fixedAccumulator);
         text += clock;
     }
     return text + "\n";
@@ -210,6 +217,20 @@ std::string FormatInputEvent(const InputEvent& event) {
         break;
     case InputEvent::Kind::Accel:
         std::snprintf(text, sizeof text, "%.17g accel %.9g %.9g %.9g\n", event.time, x, y, z);
+        break;
+    case InputEvent::Kind::Key:
+        std::snprintf(text, sizeof text, "%.17g key %s %s\n", event.time,
+                      event.down ? "down" : "up",
+                      ControlKeyName(static_cast<ControlKey>(event.control)).data());
+        break;
+    case InputEvent::Kind::PadAxis:
+        std::snprintf(text, sizeof text, "%.17g pad %d axis %s %.9g\n", event.time, event.id,
+                      PadAxisName(static_cast<PadAxis>(event.control)).data(), x);
+        break;
+    case InputEvent::Kind::PadButton:
+        std::snprintf(text, sizeof text, "%.17g pad %d %s %s\n", event.time, event.id,
+                      event.down ? "down" : "up",
+                      PadButtonName(static_cast<PadButton>(event.control)).data());
         break;
     }
     return text;
@@ -274,6 +295,63 @@ void InputRecorder::Close() {
     }
     m_pending.clear();
     m_fingerDown.fill(false);
+}
+
+void InputRecorder::WriteHeld(const InputState& input, double time) {
+    if (!m_file.IsOpen()) {
+        return;
+    }
+    std::string lines;
+    const auto add = [&](InputEvent event) {
+        event.time = time;
+        lines += FormatInputEvent(event);
+    };
+    using Kind = InputEvent::Kind;
+    for (const Touch& touch : input.Touches()) {
+        if (touch.fingerId < 0 || touch.fingerId >= InputScript::kMaxFingers ||
+            touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            continue;
+        }
+        m_fingerDown[static_cast<size_t>(touch.fingerId)] = true;
+        add({.kind = Kind::Touch,
+             .id = touch.fingerId,
+             .phase = TouchPhase::Began,
+             .value = Vector3(touch.position, 0.0f)});
+    }
+    const Vector3 mouse(input.MousePosition(), 0.0f);
+    if (mouse != Vector3(0.0f)) {
+        add({.kind = Kind::MouseMove, .value = mouse});
+    }
+    for (int button = 0; button < 2; ++button) {
+        if (input.MouseHeld(button)) {
+            add({.kind = Kind::MouseButton, .id = button, .down = true, .value = mouse});
+        }
+    }
+    for (int key = 0; key < kControlKeyCount; ++key) {
+        if (input.KeyHeld(static_cast<ControlKey>(key))) {
+            add({.kind = Kind::Key, .control = key, .down = true});
+        }
+    }
+    for (int pad = 0; pad < InputState::kMaxPads; ++pad) {
+        for (int axis = 0; axis < kPadAxisCount; ++axis) {
+            const float value = input.PadAxisValue(pad, static_cast<PadAxis>(axis));
+            if (value != 0.0f) {
+                add({.kind = Kind::PadAxis,
+                     .id = pad,
+                     .control = axis,
+                     .value = Vector3(value, 0.0f, 0.0f)});
+            }
+        }
+        for (int button = 0; button < kPadButtonCount; ++button) {
+            if (input.PadButtonHeld(pad, static_cast<PadButton>(button))) {
+                add({.kind = Kind::PadButton, .id = pad, .control = button, .down = true});
+            }
+        }
+    }
+    if (input.Acceleration() != InputState().Acceleration()) {
+        add({.kind = Kind::Accel, .value = input.Acceleration()});
+    }
+    Write(lines);
 }
 
 void InputRecorder::Observe(const InputEvent& event) {

@@ -26,7 +26,8 @@ struct RecordingHeader {
     std::string scene;  // the scene the run starts with
     // The engine's clock when that scene loaded, for a match recorded from a later load than
     // the run's first ("clock=FRAME,TIME,UNSCALED,REALTIME,FIXED,DELTA,UNSCALEDDELTA,SMOOTH,
-    // SCALE"): its replay starts on the same clock, and so steps physics in the same phase.
+    // SCALE,ACCUMULATOR"; older recordings lack the physics accumulator): its replay starts on
+    // the same clock, and so steps physics in the same phase.
     std::optional<TimeState> clock;
 };
 
@@ -67,6 +68,10 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
     void Close();
 
+    // Writes what `input` holds (fingers and mouse buttons down, the mouse's place, keys and pad
+    // buttons down, pad sticks off centre, a tilt), stamped `time`: a recording that starts
+    // from a later load begins with it, and its replay applies it before its first frame.
+    void WriteHeld(const InputState& input, double time);
     void Observe(const InputEvent& event);
     // Writes the events seen since the last frame with the time of the frame `clock` ran.
     void EndFrame(const TimeState& clock);

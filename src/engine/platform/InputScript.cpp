@@ -1,5 +1,6 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/platform/InputNames.h"
 #include "engine/platform/ScriptFile.h"
 
 #include <array>
@@ -82,6 +83,22 @@ public:
                                                        " is out of range (-1e6 to 1e6)"));
     }
 
+    // "down" or "up".
+    bool Action(std::string_view word, bool& down) {
+        down = word == "down";
+        return down || word == "up" ||
+               Fail("expected down or up, got \"" + std::string(word) + "\"");
+    }
+
+    // A key or button goes down only while up, and up only while down.
+    bool Press(bool& held, bool down, const std::string& what) {
+        if (held == down) {
+            return Fail(what + (down ? " down while already down" : " up while not down"));
+        }
+        held = down;
+        return true;
+    }
+
     bool Count(const std::vector<std::string_view>& words, size_t expected, const char* form) {
         return words.size() == expected || Fail(std::string("expected \"") + form + "\", got " +
                                                 std::to_string(words.size()) + " fields");
@@ -100,6 +117,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     InputScript script;
     std::array<bool, kMaxFingers> fingerDown{};
     std::array<bool, InputState::kMouseButtons> buttonDown{};
+    std::array<bool, kControlKeyCount> keyDown{};
+    std::array<std::array<bool, kPadButtonCount>, InputState::kMaxPads> padButtonDown{};
     double lastTime = 0.0;
     int lineNumber = 0;
     size_t pos = 0;
@@ -212,8 +231,76 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
                 !p.Value(words[3], "y", y) || !p.Value(words[4], "z", z)) {
                 return std::nullopt;
             }
+        } else if (kind == "key") {
+            event.kind = InputEvent::Kind::Key;
+            if (!p.Count(words, 4, "TIME key down|up KEY") || !p.Action(words[2], event.down)) {
+                return std::nullopt;
+            }
+            const auto key = ParseControlKey(words[3]);
+            if (!key) {
+                p.Fail("unknown key \"" + std::string(words[3]) + "\" (" +
+                       std::string(ControlKeyNames()) + ")");
+                return std::nullopt;
+            }
+            event.control = static_cast<int>(*key);
+            if (!p.Press(keyDown[static_cast<size_t>(event.control)], event.down,
+                         "key " + std::string(words[3]))) {
+                return std::nullopt;
+            }
+        } else if (kind == "pad") {
+            if (words.size() < 4) {
+                p.Fail("expected \"TIME pad PAD axis AXIS VALUE\" or \"TIME pad PAD down|up "
+                       "BUTTON\", got " +
+                       std::to_string(words.size()) + " fields");
+                return std::nullopt;
+            }
+            if (!ParseInt(words[2], event.id) || event.id < 0 || event.id >= InputState::kMaxPads) {
+                p.Fail("pad must be 0 to " + std::to_string(InputState::kMaxPads - 1) + ", got \"" +
+                       std::string(words[2]) + "\"");
+                return std::nullopt;
+            }
+            if (words[3] == "axis") {
+                event.kind = InputEvent::Kind::PadAxis;
+                if (!p.Count(words, 6, "TIME pad PAD axis AXIS VALUE")) {
+                    return std::nullopt;
+                }
+                const auto axis = ParsePadAxis(words[4]);
+                if (!axis) {
+                    p.Fail("unknown pad axis \"" + std::string(words[4]) + "\" (" +
+                           std::string(PadAxisNames()) + ")");
+                    return std::nullopt;
+                }
+                event.control = static_cast<int>(*axis);
+                if (!p.Number(words[5], "axis value", x)) {
+                    return std::nullopt;
+                }
+                if (x < -1.0 || x > 1.0) {
+                    p.Fail("axis value " + std::string(words[5]) + " is out of range (-1 to 1)");
+                    return std::nullopt;
+                }
+            } else {
+                event.kind = InputEvent::Kind::PadButton;
+                if (!p.Count(words, 5, "TIME pad PAD down|up BUTTON") ||
+                    !p.Action(words[3], event.down)) {
+                    return std::nullopt;
+                }
+                const auto button = ParsePadButton(words[4]);
+                if (!button) {
+                    p.Fail("unknown pad button \"" + std::string(words[4]) + "\" (" +
+                           std::string(PadButtonNames()) + ")");
+                    return std::nullopt;
+                }
+                event.control = static_cast<int>(*button);
+                bool& down = padButtonDown[static_cast<size_t>(event.id)]
+                                          [static_cast<size_t>(event.control)];
+                if (!p.Press(down, event.down,
+                             "pad " + std::to_string(event.id) + " " + std::string(words[4]))) {
+                    return std::nullopt;
+                }
+            }
         } else {
-            p.Fail("unknown event \"" + std::string(kind) + "\" (touch, mouse, scroll, accel)");
+            p.Fail("unknown event \"" + std::string(kind) +
+                   "\" (touch, mouse, scroll, accel, key, pad)");
             return std::nullopt;
         }
         event.value = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
@@ -251,6 +338,15 @@ void InputScript::ApplyUntil(double time, InputState& input) {
             break;
         case InputEvent::Kind::Accel:
             input.SetAcceleration(event.value);
+            break;
+        case InputEvent::Kind::Key:
+            input.SetKey(static_cast<ControlKey>(event.control), event.down);
+            break;
+        case InputEvent::Kind::PadAxis:
+            input.SetPadAxis(event.id, static_cast<PadAxis>(event.control), event.value.x);
+            break;
+        case InputEvent::Kind::PadButton:
+            input.SetPadButton(event.id, static_cast<PadButton>(event.control), event.down);
             break;
         }
     }

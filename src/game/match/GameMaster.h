@@ -57,6 +57,7 @@ public:
     void TimeOut();
     void PlayerSkaterIsDead() override;
     void SkaterDead(int deadId) override;
+    int NextAttackId() override { return m_nextAttackId++; }
     engine::VirtualJoystick* GetJoystick() const { return m_joystick; }
     void SetDebugText(const std::string& message);
     // In score order; a skater destroyed since the last sort reads as null.
@@ -134,6 +135,7 @@ private:
     engine::Ref<CharaSkater> m_lastTopSkater;
     int m_scarsId = 0;
     int m_earnedScoreId = 0;
+    int m_nextAttackId = 1;
 };
 
 } // namespace Skater

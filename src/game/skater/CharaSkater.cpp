@@ -55,8 +55,6 @@ void RegisterAnimationEvents() {
 
 } // namespace
 
-int CharaSkater::ms_nextAttackId = 1;
-
 CharaSkater::CharaSkater()
     : AnimParam_IsSkating(Animator::StringToHash("isSkating")),
       AnimParam_OnGround(Animator::StringToHash("onGround")),
@@ -230,7 +228,8 @@ void CharaSkater::updateState_Jumping() {
             m_currBrakeAtJump = m_brakeAtJump;
             if (m_enableHoming && m_spinSpeed >= 1.0f) {
                 m_attackConditions = true;
-                m_currAttackId = ms_nextAttackId++;
+                SkatingArena* arena = m_arena.Get();
+                m_currAttackId = arena != nullptr ? arena->NextAttackId() : 0;
             }
         }
         m_jumpForce = Vector3(0.0f, std::max(m_jumpUpMinSpeed, speed * m_jumpForcePerSpeed), 0.0f);

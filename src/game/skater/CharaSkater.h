@@ -199,7 +199,6 @@ private:
     bool m_isRagdoll = false;
     int m_currAttackId = 0;
     std::vector<int> m_defendedAttackId;
-    static int ms_nextAttackId;
     bool m_fellIntoAbyss = false; // for the trace: a fall is reported once
     int m_materialNo = 0;
     float m_spinScoreBank = 0.0f;

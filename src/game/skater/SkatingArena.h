@@ -49,6 +49,8 @@ public:
     virtual void SkaterDead(int deadId) = 0;
     // The player's skater has been knocked out (reported a while after the hit).
     virtual void PlayerSkaterIsDead() = 0;
+    // A new attack's id, unique in the match and counted from 1 in each match.
+    virtual int NextAttackId() = 0;
 };
 
 } // namespace Skater
