@@ -139,8 +139,12 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 // Points go through the chain one level at a time, as an uncached Position() does; a level
-// with a unit scale skips the multiplication, which would leave the point unchanged.
+// with a unit scale skips the multiplication, which would leave the point unchanged. The
+// origin is the cached position: the same values (at most a zero's sign differs).
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
+    if (localPoint == Vector3(0.0f)) {
+        return Position();
+    }
     const Vector3 scaled = m_unitScale ? localPoint : m_localScale * localPoint;
     const Vector3 inParent = m_localPosition + m_localRotation * scaled;
     return m_parent != nullptr ? m_parent->TransformPoint(inParent) : inParent;
