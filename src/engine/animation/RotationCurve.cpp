@@ -1,6 +1,5 @@
 #include "engine/animation/RotationCurve.h"
 
-
 namespace engine {
 
 void RotationCurve::AddKey(float time, const Vector3& eulerDegrees) {
