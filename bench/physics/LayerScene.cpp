@@ -4,13 +4,62 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 using namespace engine;
 
 namespace bench {
 
-LayerScene::LayerScene(const SceneShape& shape) {
+namespace {
+
+void BuildRink(int skaters, std::vector<Rigidbody*>& bodies) {
+    for (int layer = 0; layer < 32; ++layer) {
+        Physics::IgnoreLayerCollision(kBladeLayer, layer, layer != kGroundLayer);
+    }
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetLayer(kGroundLayer);
+    auto* cylinder = ground->AddComponent<CylinderCollider>();
+    cylinder->SetRadius(kRinkRadius);
+    cylinder->SetHeight(kRinkThickness);
+    cylinder->SetCenter({0, -0.5f * kRinkThickness, 0});
+    cylinder->SetFriction(kIceFriction);
+    for (int i = 0; i < skaters; ++i) {
+        GameObject* skater = GameObject::Create("Skater");
+        skater->SetLayer(kSkaterLayer);
+        const Point start = RingStart(i, skaters);
+        skater->GetTransform().SetPosition({start.x, start.y, start.z});
+        for (const Point& offset : kBladeOffsets) {
+            GameObject* blade = GameObject::Create("Blade", &skater->GetTransform());
+            blade->SetLayer(kBladeLayer);
+            blade->GetTransform().SetLocalPosition({offset.x, offset.y, offset.z});
+            auto* trigger = blade->AddComponent<SphereCollider>();
+            trigger->SetRadius(kBladeRadius);
+            trigger->SetTrigger(true);
+        }
+        auto* body = skater->AddComponent<Rigidbody>();
+        body->SetMass(kSkaterMass);
+        body->SetDrag(kSkaterDrag);
+        body->SetConstraints(FreezeRotation);
+        body->SetContinuousCollision(true);
+        auto* capsule = skater->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(kSkaterRadius);
+        capsule->SetHeight(kSkaterHeight);
+        capsule->SetCenter({0, 0.5f * kSkaterHeight, 0});
+        capsule->SetFriction(kSkaterFriction);
+        bodies.push_back(body);
+    }
+}
+
+} // namespace
+
+LayerScene::LayerScene(const SceneShape& shape) : m_rink(shape.rink) {
+    if (shape.rink) {
+        BuildRink(shape.skaters, m_skaters);
+        return;
+    }
     GameObject* ice = GameObject::Create("ice");
     ice->SetLayer(8);
     ice->GetTransform().SetPosition({0, -0.5f, 0});
@@ -58,9 +107,11 @@ LayerScene::LayerScene(const SceneShape& shape) {
 }
 
 void LayerScene::Drive(long step) {
-    for (size_t i = 0; i < m_skaters.size(); ++i) {
-        const Point v = SkaterVelocity(static_cast<int>(i), step);
-        m_skaters[i]->SetVelocity({v.x, m_skaters[i]->Velocity().y, v.z});
+    const int count = static_cast<int>(m_skaters.size());
+    for (int i = 0; i < count; ++i) {
+        const Point v = m_rink ? RingVelocity(i, count, step) : SkaterVelocity(i, step);
+        m_skaters[static_cast<size_t>(i)]->SetVelocity(
+            {v.x, m_skaters[static_cast<size_t>(i)]->Velocity().y, v.z});
     }
 }
 

@@ -18,6 +18,7 @@ public:
 
 private:
     std::vector<engine::Rigidbody*> m_skaters;
+    bool m_rink;
 };
 
 } // namespace bench

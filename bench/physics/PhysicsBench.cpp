@@ -88,7 +88,9 @@ void StepRaw(benchmark::State& state, const SceneShape& shape) {
         state, scene, [&] { scene.Step(); }, scene.World());
 }
 
-const SceneShape kGame{8, 8, 32};
+// The match: eight skaters on the rink's ground. And a busier mix on a box floor.
+const SceneShape kGame{8, 0, 0, true};
+const SceneShape kMixed{8, 8, 32};
 constexpr int kGameSteps = 600; // ten seconds of play
 
 SceneShape Bodies(const benchmark::State& state) {
@@ -100,6 +102,12 @@ void BM_Game_Ours(benchmark::State& state) {
 }
 void BM_Game_Bullet(benchmark::State& state) {
     StepRaw(state, kGame);
+}
+void BM_Mixed_Ours(benchmark::State& state) {
+    StepLayer(state, kMixed);
+}
+void BM_Mixed_Bullet(benchmark::State& state) {
+    StepRaw(state, kMixed);
 }
 void BM_Bodies_Ours(benchmark::State& state) {
     StepLayer(state, Bodies(state));
@@ -131,6 +139,8 @@ void LargeWindow(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Game_Ours)->Apply(GameWindow);
 BENCHMARK(BM_Game_Bullet)->Apply(GameWindow);
+BENCHMARK(BM_Mixed_Ours)->Apply(GameWindow);
+BENCHMARK(BM_Mixed_Bullet)->Apply(GameWindow);
 BENCHMARK(BM_Bodies_Ours)->Apply(SmallWindow);
 BENCHMARK(BM_Bodies_Bullet)->Apply(SmallWindow);
 BENCHMARK(BM_Bodies_Ours)->Apply(LargeWindow);
@@ -141,7 +151,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    RatioReporter reporter({{"Game", 0.10}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

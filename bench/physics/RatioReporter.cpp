@@ -31,15 +31,20 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\n%-24s %12s %12s %8s %9s\n", "scene (fastest run)", "layer", "Bullet", "ratio",
-                "overhead");
+    std::printf("\n%-24s %12s %12s %8s %9s  %s\n", "scene (fastest run)", "layer", "Bullet",
+                "ratio", "overhead", "target");
     for (const auto& [scene, times] : m_scenes) {
         if (times.ours == 0.0 || times.bullet == 0.0) {
             continue;
         }
         const double ratio = times.ours / times.bullet;
-        std::printf("%-24s %9.1f us %9.1f us %7.3fx %+8.1f%%\n", scene.c_str(), times.ours,
+        std::printf("%-24s %9.1f us %9.1f us %7.3fx %+8.1f%%", scene.c_str(), times.ours,
                     times.bullet, ratio, (ratio - 1.0) * 100.0);
+        if (const auto target = m_targets.find(scene); target != m_targets.end()) {
+            const bool met = ratio - 1.0 <= target->second;
+            std::printf("  <= %+.0f%%: %s", target->second * 100.0, met ? "met" : "MISSED");
+        }
+        std::printf("\n");
     }
 }
 

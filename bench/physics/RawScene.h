@@ -18,11 +18,16 @@ public:
     RawScene& operator=(const RawScene&) = delete;
 
     void Drive(long step);
-    void Step() { m_world.stepSimulation(kStep, 0, kStep); }
+    // One step, then (on the rink) the blades that touch the ice, read from the manifolds.
+    void Step();
     btDiscreteDynamicsWorld& World() { return m_world; }
 
 private:
-    btRigidBody* Body(btCollisionShape* shape, float mass, const btVector3& at);
+    void BuildRink(int skaters);
+    void PlaceBlades();
+    btRigidBody* Body(btCollisionShape* shape, float mass, const btVector3& at,
+                      int group = btBroadphaseProxy::DefaultFilter,
+                      int mask = btBroadphaseProxy::AllFilter);
     template <class T, class... Args> T* Shape(Args&&... args) {
         auto shape = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = shape.get();
@@ -39,6 +44,9 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> m_objects;
     std::vector<std::unique_ptr<btTypedConstraint>> m_constraints;
     std::vector<btRigidBody*> m_skaters;
+    std::vector<btCollisionObject*> m_blades; // two a skater, in skater order
+    bool m_rink;
+    int m_bladesOnIce = 0;
 };
 
 } // namespace bench

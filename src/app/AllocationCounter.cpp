@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 // Every replaceable non-aligned operator new counts and uses malloc, so every matching
@@ -10,6 +11,8 @@
 namespace {
 
 std::atomic<long long> g_allocations{0};
+std::atomic<long long> g_liveBytes{0};
+std::atomic<long long> g_peakBytes{0};
 long long g_frameStart = 0;
 long long g_lastFrame = -1;
 
@@ -23,9 +26,23 @@ namespace {
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        const auto bytes = static_cast<long long>(malloc_usable_size(p));
+        const long long live = g_liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        long long peak = g_peakBytes.load(std::memory_order_relaxed);
+        while (live > peak &&
+               !g_peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+        }
         return p;
     }
     throw std::bad_alloc();
+}
+
+void Free(void* p) {
+    if (p != nullptr) {
+        g_liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)),
+                              std::memory_order_relaxed);
+        std::free(p);
+    }
 }
 
 } // namespace
@@ -37,16 +54,16 @@ void* operator new[](std::size_t size) {
     return Allocate(size);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Free(p);
 }
 #endif
 
@@ -65,6 +82,14 @@ void AllocationCounter::BeginFrame() {
 
 long long AllocationCounter::LastFrame() {
     return g_lastFrame;
+}
+
+long long AllocationCounter::LiveBytes() {
+    return g_liveBytes.load(std::memory_order_relaxed);
+}
+
+long long AllocationCounter::PeakBytes() {
+    return g_peakBytes.load(std::memory_order_relaxed);
 }
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/InputRecording.h"
 #include "game/match/Analytics.h"
+#include "game/sound/GameSound.h"
 #include "persistence/DataFolder.h"
 #include "util/SystemLanguage.h"
 
@@ -39,6 +40,20 @@ void ApplyRecordingHeader(const engine::RecordingHeader& header, Options& option
     options.touch = header.touch;
     options.scene = header.scene;
     options.boot = false;
+}
+
+Skater::GameSound::Mode SoundMode(const Options& options, bool headless) {
+    if (!headless) {
+        return Skater::GameSound::Mode::Window;
+    }
+    return options.audioMix.empty() ? Skater::GameSound::Mode::Off
+                                    : Skater::GameSound::Mode::FrameLocked;
+}
+
+Skater::GameSound::Mix SoundMix(const std::string& mix) {
+    return mix == "effects" ? Skater::GameSound::Mix::EffectsOnly
+           : mix == "music" ? Skater::GameSound::Mix::MusicOnly
+                            : Skater::GameSound::Mix::All;
 }
 
 } // namespace
@@ -104,6 +119,9 @@ int RunApp(const Options& commandLine) {
     }
 
     engine::Platform& platform = engine::Platform::Instance();
+    platform.SetSafeAreaInsets(
+        {static_cast<float>(options.safeArea.top), static_cast<float>(options.safeArea.bottom),
+         static_cast<float>(options.safeArea.left), static_cast<float>(options.safeArea.right)});
     platform.SetScreenSize(options.screenWidth, options.screenHeight);
     platform.SetKind(options.touch ? engine::PlatformKind::TouchDevice
                                    : engine::PlatformKind::Desktop);
@@ -207,6 +225,11 @@ int RunApp(const Options& commandLine) {
         engine.Clock() = *recordedClock;
     }
     engine.Start(firstScene);
+    // After the window (it goes first) and the engine's start (the save store is loaded).
+    Skater::GameSound sound;
+    if (options.screenshotFile.empty()) {
+        sound.Start(SoundMode(options, headless), options.mute, SoundMix(options.audioMix));
+    }
     if (!options.screenshotFile.empty()) {
         HeadlessRunner runner(engine, std::move(script));
         if (options.autopilot) {
@@ -225,17 +248,27 @@ int RunApp(const Options& commandLine) {
         }
         return 0;
     }
+    RenderStatsRecorder headlessStats;
     if (headless) {
         HeadlessRunner runner(engine, std::move(script));
         runner.SetRecordedFrames(std::move(recordedFrames));
         if (options.autopilot) {
             runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
+        bool firstFrameRun = false;
         runner.SetObserver([&] {
             recorder.EndFrame(engine.Clock());
             trace.WriteFrame();
+            sound.EndFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
+            }
+            if (!std::exchange(firstFrameRun, true)) {
+                headlessStats.SetStartupMilliseconds(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                              startTime)
+                        .count(),
+                    RenderStatsRecorder::FirstFrame::Run);
             }
         });
         int64_t frames = 60 * 60;
@@ -250,26 +283,30 @@ int RunApp(const Options& commandLine) {
         if (options.autopilot) {
             window.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
         }
+        window.SetSound(&sound);
         window.SetObserver([&] {
             if (!std::exchange(loadEndsAFrame, false)) {
                 recorder.EndFrame(engine.Clock());
             }
             trace.WriteFrame();
+            sound.EndFrame();
             if (options.autopilot) {
                 autopilot.AfterFrame();
             }
         });
+        window.SetFrameRate(options.framesPerSecond);
         if (!options.replayFile.empty()) {
             HeadlessRunner runner(engine, std::move(script));
             runner.SetRecordedFrames(std::move(recordedFrames));
             window.Replay(runner);
         } else {
+            window.SetRunLimit(options.frames, options.seconds);
             window.Run();
         }
     }
     engine.SendQuit();
     if (options.stats) {
-        std::fputs(window.Stats().Report().c_str(), stdout);
+        std::fputs((headless ? headlessStats : window.Stats()).Report().c_str(), stdout);
     }
     return 0;
 }

@@ -33,6 +33,24 @@ bool ToScreenSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= 16384 && height <= 16384;
 }
 
+// "TOP,BOTTOM,LEFT,RIGHT": four whole numbers of pixels, none negative.
+bool ToSafeArea(const std::string& text, Options::SafeAreaInsets& insets) {
+    int* const fields[] = {&insets.top, &insets.bottom, &insets.left, &insets.right};
+    size_t start = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) {
+            return false;
+        }
+        if (!ToInt(text.substr(start, comma - start), *fields[i]) || *fields[i] < 0 ||
+            *fields[i] > 16384) {
+            return false;
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
 constexpr int kMaxJobs = 256;
 
 // The lab plays whole matches of its own: the options of a single run do not apply to it.
@@ -62,7 +80,7 @@ bool CheckLabOptions(const std::vector<std::string>& args, const Options& option
         return false;
     }
     for (const char* option : {"--seconds", "--frames", "--input", "--trace", "--scene", "--boot",
-                               "--data-dir", "--stats"}) {
+                               "--data-dir", "--stats", "--audio"}) {
         if (std::find(args.begin(), args.end(), option) != args.end()) {
             error = std::string("option ") + option + " cannot be used with --matches";
             return false;
@@ -81,8 +99,12 @@ std::string HelpText() {
            "options:\n"
            "  --help               show this text and exit\n"
            "  --headless           run without a window at a fixed frame time of 1/60 s\n"
-           "  --seconds S          headless: stop after S seconds of run time (default 60)\n"
-           "  --frames N           headless: stop after N frames\n"
+           "  --seconds S          stop after S seconds of run time (headless default 60)\n"
+           "  --frames N           stop after N frames\n"
+           "  --fps N              window: draw at most N frames a second (default 60; 0: as\n"
+           "                       many as the display's vsync lets through)\n"
+           "  --samples N          window: anti-aliasing samples a pixel, 1 (off), 2, 4 or 8\n"
+           "                       (default 4; a software GL driver draws faster with 1)\n"
            "  --seed N             seed the random generator (default: unseeded)\n"
            "  --input FILE         play an input script (touch / mouse / scroll / accel lines)\n"
            "  --trace FILE         write one JSON line per frame and per match event to FILE\n"
@@ -93,7 +115,13 @@ std::string HelpText() {
            "                       its input (in the window at normal speed, + and - change it)\n"
            "  --autopilot          let a bot play the player's skater (one line per match)\n"
            "  --touch              read input as a touch device does (default: mouse)\n"
-           "  --screen WxH         screen size in pixels (default 720x1280)\n"
+           "  --screen WxH         the game's screen size in pixels (default 720x1280); the\n"
+           "                       window opens at that size, shrunk to fit the display, and\n"
+           "                       shows the screen scaled, with bars where its shape differs.\n"
+           "                       Without it the screen follows the window as it is resized\n"
+           "                       (bars only beyond the shapes 9:21 to 3:4)\n"
+           "  --safe-area T,B,L,R  pixels of the top, bottom, left and right edges a notch or\n"
+           "                       system bar covers: the HUD stays clear of them\n"
            "  --scene NAME         start with the scene NAME\n"
            "  --boot               start with the boot menu of scenes\n"
            "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
@@ -104,6 +132,11 @@ std::string HelpText() {
            "  --screenshot FILE    render, write the frame at --at as a PNG and exit\n"
            "  --at S               the run time of that frame in seconds (default 0)\n"
            "  --stats              print draw calls, frame time, start-up time and peak memory\n"
+           "  --mute               play no sound (M in the window mutes and unmutes, and is kept)\n"
+           "  --audio MIX          headless: play sound too, exactly 800 samples (48 kHz) per\n"
+           "                       frame; MIX is all, effects or music (for SDL's disk driver:\n"
+           "                       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE "
+           "SDL_DISKAUDIODELAY=0)\n"
            "  --matches N          with --headless --autopilot: play N whole matches, each on a\n"
            "                       seed of its own made from --seed (without it, a random seed\n"
            "                       that the summary names), and print a summary\n"
@@ -207,6 +240,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             if (!ToScreenSize(text, options.screenWidth, options.screenHeight)) {
                 return bad(text, "expected WIDTHxHEIGHT in pixels, such as 720x1280");
             }
+            options.screenSet = true;
+        } else if (arg == "--safe-area") {
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToSafeArea(text, options.safeArea)) {
+                return bad(text,
+                           "expected TOP,BOTTOM,LEFT,RIGHT in pixels >= 0, such as 90,40,0,0");
+            }
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotFile))
                 return ParseResult::Error;
@@ -218,6 +259,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             }
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--mute") {
+            options.mute = true;
+        } else if (arg == "--audio") {
+            if (!value(options.audioMix))
+                return ParseResult::Error;
+            if (options.audioMix != "all" && options.audioMix != "effects" &&
+                options.audioMix != "music") {
+                return bad(options.audioMix, "expected all, effects or music");
+            }
+        } else if (arg == "--samples") {
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToInt(text, options.samples) || (options.samples != 1 && options.samples != 2 &&
+                                                  options.samples != 4 && options.samples != 8)) {
+                return bad(text, "expected 1, 2, 4 or 8 samples");
+            }
+        } else if (arg == "--fps") {
+            if (!value(text))
+                return ParseResult::Error;
+            if (!ToInt(text, options.framesPerSecond) || options.framesPerSecond < 0 ||
+                options.framesPerSecond > 1000) {
+                return bad(text, "expected frames a second from 0 to 1000");
+            }
         } else if (arg == "--matches" || arg == "--jobs") {
             int count = 0;
             if (!value(text))
@@ -246,6 +310,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
     }
     if (options.headless && !options.screenshotFile.empty()) {
         error = "option --screenshot needs a window; it cannot be used with --headless";
+        return ParseResult::Error;
+    }
+    if (!options.audioMix.empty() && !options.headless) {
+        error = "option --audio is for headless runs (a window plays sound anyway)";
         return ParseResult::Error;
     }
     if (!options.replayFile.empty()) {

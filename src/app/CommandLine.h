@@ -10,8 +10,10 @@ namespace app {
 // Everything the command line can set.
 struct Options {
     bool headless = false;
-    std::optional<double> seconds; // run length of a headless run
+    std::optional<double> seconds; // run length (headless: 60 s when neither is given)
     std::optional<int64_t> frames;
+    int framesPerSecond = 60; // the window's frame cap; 0: none beyond vsync
+    int samples = 4;          // multisampling of the window's picture: 1, 2, 4 or 8
     std::optional<uint64_t> seed;
     std::string inputFile;
     std::string traceFile;
@@ -28,8 +30,21 @@ struct Options {
     std::string screenshotFile; // window: write this frame as a PNG, then exit
     double screenshotAt = 0.0;  // seconds of run time of that frame
     bool stats = false;         // print render and memory figures at exit
+    bool mute = false;          // play no sound and open no audio device
+    // Headless: play sound one frame's samples per game frame ("all", "effects" or "music");
+    // empty: a headless run opens no audio device.
+    std::string audioMix;
     int screenWidth = 720;
     int screenHeight = 1280;
+    bool screenSet = false; // --screen given: the window keeps the game's screen at that size
+    // Pixels of the screen's edges kept clear of the HUD, as a notch would (--safe-area).
+    struct SafeAreaInsets {
+        int top = 0;
+        int bottom = 0;
+        int left = 0;
+        int right = 0;
+    };
+    SafeAreaInsets safeArea;
     // The balance lab: play this many whole matches on `jobs` worker processes.
     std::optional<int> matches;
     std::optional<int> jobs;

@@ -1,7 +1,10 @@
 #include "app/RenderStatsRecorder.h"
 
+#include "app/AllocationCounter.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <numeric>
 #include <sys/resource.h>
 
@@ -49,6 +52,11 @@ void RenderStatsRecorder::AddFrame(const engine::RenderStats& stats, double cpuM
     it->second.Add(stats, cpuMilliseconds);
 }
 
+double HeapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double PeakMemoryMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -60,12 +68,25 @@ std::string RenderStatsRecorder::Report() const {
     for (const auto& [scene, series] : m_scenes) {
         out += "scene " + scene + ":\n" + series.Report("  ");
     }
-    char line[128];
+    char line[256];
     if (m_startupMs >= 0.0) {
-        std::snprintf(line, sizeof line, "start to first frame shown: %.1f ms\n", m_startupMs);
+        std::snprintf(line, sizeof line, "start to first frame %s: %.1f ms\n",
+                      m_firstFrame == FirstFrame::Shown ? "shown" : "run", m_startupMs);
         out += line;
     }
-    std::snprintf(line, sizeof line, "peak memory: %.1f MB\n", PeakMemoryMegabytes());
+    // Our code allocates through operator new; the GL driver and the C libraries mostly
+    // through malloc, which the first figure includes.
+    constexpr double kMegabyte = 1024.0 * 1024.0;
+    const double heap = HeapInUseMegabytes();
+    const double ours = static_cast<double>(AllocationCounter::LiveBytes()) / kMegabyte;
+    std::snprintf(line, sizeof line,
+                  "heap in use: %.1f MB; operator new (our code, the GL driver's LLVM): %.1f MB, "
+                  "%.1f MB at most; "
+                  "malloc (GL driver, libraries): %.1f MB\n",
+                  heap, ours, static_cast<double>(AllocationCounter::PeakBytes()) / kMegabyte,
+                  std::max(heap - ours, 0.0));
+    out += line;
+    std::snprintf(line, sizeof line, "peak memory: %.1f MB resident\n", PeakMemoryMegabytes());
     out += line;
     return out;
 }

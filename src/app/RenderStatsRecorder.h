@@ -15,7 +15,12 @@ class RenderStatsRecorder {
 public:
     void AddFrame(const engine::RenderStats& stats, double cpuMilliseconds,
                   const std::string& scene = {});
-    void SetStartupMilliseconds(double ms) { m_startupMs = ms; }
+    // Time from the program's start to its first frame: shown in a window, or run headless.
+    enum class FirstFrame { Shown, Run };
+    void SetStartupMilliseconds(double ms, FirstFrame frame = FirstFrame::Shown) {
+        m_startupMs = ms;
+        m_firstFrame = frame;
+    }
     std::string Report() const;
 
 private:
@@ -31,9 +36,14 @@ private:
     Series m_all;
     std::vector<std::pair<std::string, Series>> m_scenes; // in the order first shown
     double m_startupMs = -1.0;
+    FirstFrame m_firstFrame = FirstFrame::Shown;
 };
 
 // Peak resident memory of the process so far, in megabytes.
 double PeakMemoryMegabytes();
+
+// The heap as malloc sees it (arenas and separately mapped blocks in use), in megabytes:
+// everything, the GL driver's and the C libraries' share included.
+double HeapInUseMegabytes();
 
 } // namespace app

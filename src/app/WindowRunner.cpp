@@ -7,17 +7,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/sound/GameSound.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <thread>
 
 namespace app {
 
 WindowRunner::~WindowRunner() {
     // GL objects go while their context is still current.
     m_gui.reset();
+    m_framebuffer.reset();
     m_ui.reset();
     m_renderer.reset();
     if (m_glContext != nullptr) {
@@ -40,10 +43,25 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    m_window = SDL_CreateWindow(
-        "Skater", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth,
-        options.screenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The frame is drawn (multisampled) into the screen's own buffer and then copied in: the
+    // window's framebuffer needs neither samples nor depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    // Without a display to measure, the window takes the screen's size, centred.
+    PixelRect usable{0, 0, options.screenWidth, options.screenHeight};
+    SDL_Rect bounds;
+    const bool measured =
+        SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+    if (measured) {
+        usable = {bounds.x, bounds.y, bounds.w, bounds.h};
+    }
+    PixelRect client = FitWindowToDisplay(options.screenWidth, options.screenHeight, usable, {});
+    if (!measured) {
+        client.x = client.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    }
+    m_window =
+        SDL_CreateWindow("Skater", client.x, client.y, client.width, client.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m_window != nullptr) {
         m_glContext = SDL_GL_CreateContext(m_window);
     }
@@ -56,7 +74,99 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
+    SDL_SetWindowMinimumSize(m_window, kMinimumWindowWidth, kMinimumWindowHeight);
+    // The frame around the window is known once it is shown; a window that would overflow the
+    // usable area with it shrinks to fit.
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) == 0 &&
+        (borders.top | borders.left | borders.bottom | borders.right) != 0) {
+        const PixelRect framed =
+            FitWindowToDisplay(options.screenWidth, options.screenHeight, usable, borders);
+        if (framed.width != client.width || framed.height != client.height) {
+            SDL_SetWindowSize(m_window, framed.width, framed.height);
+            SDL_SetWindowPosition(m_window, framed.x, framed.y);
+        }
+    }
     return true;
+}
+
+void WindowRunner::UpdateViewport() {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(m_window, &drawableWidth, &drawableHeight);
+    if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0) {
+        return; // minimised: keep the last screen
+    }
+    m_pixelsPerUnit = static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
+    m_drawableWidth = drawableWidth;
+    m_drawableHeight = drawableHeight;
+    m_viewport = m_fixedScreen ? ScreenViewport::Fixed(m_fixedWidth, m_fixedHeight, drawableWidth,
+                                                       drawableHeight)
+                               : ScreenViewport::Free(drawableWidth, drawableHeight);
+    engine::Platform& platform = engine::Platform::Instance();
+    if (platform.ScreenWidth() != m_viewport.ScreenWidth() ||
+        platform.ScreenHeight() != m_viewport.ScreenHeight()) {
+        platform.SetScreenSize(m_viewport.ScreenWidth(), m_viewport.ScreenHeight());
+    }
+}
+
+bool WindowRunner::MapPointer(SDL_Event& event) const {
+    const auto toScreen = [this](float x, float y) {
+        return m_viewport.WindowToScreen({x, y}, m_pixelsPerUnit);
+    };
+    const auto onScreen = [this](engine::Vector2 p) {
+        return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(m_viewport.ScreenWidth()) &&
+               p.y <= static_cast<float>(m_viewport.ScreenHeight());
+    };
+    const auto clamp = [this](engine::Vector2 p) {
+        return engine::Vector2(
+            std::clamp(p.x, 0.0f, static_cast<float>(m_viewport.ScreenWidth())),
+            std::clamp(p.y, 0.0f, static_cast<float>(m_viewport.ScreenHeight())));
+    };
+    // SdlInput reads events with the origin at the top-left.
+    const float height = static_cast<float>(m_viewport.ScreenHeight());
+    switch (event.type) {
+    case SDL_MOUSEMOTION: {
+        const engine::Vector2 p =
+            clamp(toScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+        event.motion.x = static_cast<Sint32>(std::lround(p.x));
+        event.motion.y = static_cast<Sint32>(std::lround(height - p.y));
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const engine::Vector2 raw =
+            toScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        if (event.type == SDL_MOUSEBUTTONDOWN && !onScreen(raw)) {
+            return false; // a click on the bars
+        }
+        const engine::Vector2 p = clamp(raw);
+        event.button.x = static_cast<Sint32>(std::lround(p.x));
+        event.button.y = static_cast<Sint32>(std::lround(height - p.y));
+        return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions run 0 to 1 across the window.
+        const engine::Vector2 raw =
+            toScreen(event.tfinger.x * static_cast<float>(m_drawableWidth) / m_pixelsPerUnit,
+                     event.tfinger.y * static_cast<float>(m_drawableHeight) / m_pixelsPerUnit);
+        if (event.type == SDL_FINGERDOWN && !onScreen(raw)) {
+            return false;
+        }
+        const engine::Vector2 p = clamp(raw);
+        event.tfinger.x = p.x / static_cast<float>(m_viewport.ScreenWidth());
+        event.tfinger.y = 1.0f - p.y / height;
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 bool WindowRunner::DisplayAvailable(std::string& why) {
@@ -74,6 +184,12 @@ bool WindowRunner::DisplayAvailable(std::string& why) {
 }
 
 bool WindowRunner::Open(const Options& options, std::string& error) {
+    // A size asked for, a replay's recorded one and a screenshot's keep the game's screen at
+    // that size; otherwise the screen follows the window.
+    m_fixedScreen =
+        options.screenSet || !options.replayFile.empty() || !options.screenshotFile.empty();
+    m_fixedWidth = options.screenWidth;
+    m_fixedHeight = options.screenHeight;
     if (!CreateWindow(options, error)) {
         if (options.screenshotFile.empty()) {
             return false;
@@ -101,10 +217,8 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
         m_ui->Render(width, height, stats);
     });
     m_input = std::make_unique<SdlInput>(options.touch);
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    engine::Platform::Instance().SetScreenSize(width, height);
+    m_framebuffer = std::make_unique<engine::gl::ScreenFramebuffer>(options.samples);
+    UpdateViewport();
     return true;
 }
 
@@ -113,6 +227,9 @@ void WindowRunner::SetFocus(bool focus) {
         return;
     }
     m_paused = !focus;
+    if (m_sound != nullptr) {
+        m_sound->SetPaused(!focus);
+    }
     if (!focus) {
         m_input->ReleaseAll(engine::Platform::Instance().GetInput());
     }
@@ -157,7 +274,7 @@ void WindowRunner::PollEvents() {
                 SetFocus(true);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                platform.SetScreenSize(event.window.data1, event.window.data2);
+                UpdateViewport();
                 break;
             default:
                 break;
@@ -168,10 +285,17 @@ void WindowRunner::PollEvents() {
             m_gui->ToggleOverlay();
             continue;
         }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_m && event.key.repeat == 0 &&
+            m_sound != nullptr) {
+            m_sound->ToggleMute();
+            continue;
+        }
         if (m_gui->ProcessEvent(event)) {
             continue;
         }
-        m_input->Handle(event, input, platform.ScreenWidth(), platform.ScreenHeight());
+        if (MapPointer(event)) {
+            m_input->Handle(event, input, m_viewport.ScreenWidth(), m_viewport.ScreenHeight());
+        }
     }
     if (m_keyboardSteer && m_input->KeyboardActive()) {
         m_keyboardSteer(m_input->KeyboardDirection(), m_input->KeyboardTouching());
@@ -181,9 +305,9 @@ void WindowRunner::PollEvents() {
 
 void WindowRunner::DrawFrame(double frameMilliseconds) {
     const auto begin = std::chrono::steady_clock::now();
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const int width = m_viewport.ScreenWidth();
+    const int height = m_viewport.ScreenHeight();
+    m_framebuffer->Begin(width, height);
     engine::RenderStats stats = m_renderer->Render(width, height);
     engine::gl::ImGuiLayer::OverlayFigures figures;
     figures.frameMilliseconds = frameMilliseconds;
@@ -191,7 +315,20 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     if (const auto* physics = m_engine.FindSystem<engine::PhysicsWorld>()) {
         figures.bodies = static_cast<int>(physics->BodyCount());
     }
-    m_gui->Render(figures, stats);
+    // Menus drawn with ImGui are part of the game's screen (and of its screenshots).
+    const PixelRect& area = m_viewport.Area();
+    engine::gl::ImGuiLayer::ScreenPlacement placement;
+    placement.screenWidth = width;
+    placement.screenHeight = height;
+    placement.left = static_cast<float>(area.x) / m_pixelsPerUnit;
+    placement.top = static_cast<float>(m_drawableHeight - area.y - area.height) / m_pixelsPerUnit;
+    placement.pixelsPerUnitX =
+        static_cast<float>(width) * m_pixelsPerUnit / static_cast<float>(area.width);
+    placement.pixelsPerUnitY =
+        static_cast<float>(height) * m_pixelsPerUnit / static_cast<float>(area.height);
+    m_gui->Render(figures, placement, stats);
+    m_framebuffer->Present(area.x, area.y, area.width, area.height, m_drawableWidth,
+                           m_drawableHeight, kBarColour);
     if (engine::RenderWorld* world = engine::RenderWorld::Current()) {
         world->SetLastFrameStats(stats);
     }
@@ -201,12 +338,24 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     m_stats.AddFrame(stats, ms, m_engine.ActiveScene().Name());
 }
 
+void WindowRunner::WaitForNextFrame() {
+    const auto now = FramePacer::Clock::now();
+    const auto due = m_pacer.NextFrameDue(now);
+    if (due > now) {
+        std::this_thread::sleep_until(due);
+    }
+}
+
 void WindowRunner::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const auto started = last;
     double frameMs = 0.0;
+    int64_t framesRun = 0;
     while (m_running && !m_engine.QuitRequested()) {
+        if (m_frameLimit && framesRun >= *m_frameLimit) {
+            break;
+        }
         engine::Platform::Instance().GetInput().BeginFrame(0.0f);
         PollEvents();
         const auto now = Clock::now();
@@ -220,9 +369,14 @@ void WindowRunner::Run() {
             m_inputSource(engine::Platform::Instance().GetInput());
         }
         AllocationCounter::BeginFrame();
-        m_engine.RunFrame(delta, std::chrono::duration<double>(now - started).count());
+        const double runTime = std::chrono::duration<double>(now - started).count();
+        m_engine.RunFrame(delta, runTime);
+        ++framesRun;
         if (m_observer) {
             m_observer();
+        }
+        if (m_secondsLimit && runTime >= *m_secondsLimit) {
+            break;
         }
         if (!m_engine.FrameIsDrawable()) {
             // A scene loaded at the end of this frame has not set itself up yet: the window
@@ -238,6 +392,7 @@ void WindowRunner::Run() {
                 std::chrono::duration<double, std::milli>(Clock::now() - m_start).count());
         }
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        WaitForNextFrame();
     }
 }
 
@@ -248,8 +403,10 @@ void WindowRunner::PollReplayEvents() {
             m_running = false;
         } else if (event.type == SDL_WINDOWEVENT) {
             const auto what = event.window.event;
-            if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED ||
-                what == SDL_WINDOWEVENT_HIDDEN) {
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                UpdateViewport();
+            } else if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED ||
+                       what == SDL_WINDOWEVENT_HIDDEN) {
                 m_paused = true;
             } else if (what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_RESTORED ||
                        what == SDL_WINDOWEVENT_SHOWN) {
@@ -263,6 +420,8 @@ void WindowRunner::PollReplayEvents() {
                 m_replaySpeedStep = std::min(m_replaySpeedStep + 1, 3);
             } else if (key == SDLK_MINUS || key == SDLK_KP_MINUS) {
                 m_replaySpeedStep = std::max(m_replaySpeedStep - 1, -2);
+            } else if (key == SDLK_m && event.key.repeat == 0 && m_sound != nullptr) {
+                m_sound->ToggleMute();
             }
         }
     }
@@ -280,6 +439,9 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
+        if (m_sound != nullptr) {
+            m_sound->SetPaused(m_paused);
+        }
         if (m_paused) {
             SDL_Delay(50);
             continue;
@@ -306,6 +468,7 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         DrawFrame(frameMs);
         SDL_GL_SwapWindow(m_window);
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        WaitForNextFrame();
     }
 }
 
@@ -324,10 +487,10 @@ bool WindowRunner::Capture(HeadlessRunner& runner, double seconds, const std::st
         runner.Step();
     }
     DrawFrame(0.0);
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
-    const bool written = engine::gl::WriteScreenshot(path, width, height, error);
+    // The game's screen at its own size, whatever the window's.
+    m_framebuffer->BindForReading();
+    const bool written = engine::gl::WriteScreenshot(path, m_viewport.ScreenWidth(),
+                                                     m_viewport.ScreenHeight(), error);
     SDL_GL_SwapWindow(m_window);
     m_stats.SetStartupMilliseconds(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)

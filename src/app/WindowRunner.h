@@ -1,20 +1,29 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FramePacer.h"
 #include "app/FrameRunner.h"
 #include "app/RenderStatsRecorder.h"
 #include "app/SdlInput.h"
+#include "app/WindowLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImGuiLayer.h"
+#include "engine/render/gl/ScreenFramebuffer.h"
 #include "engine/render/gl/UiRenderer.h"
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
+
+namespace Skater {
+class GameSound;
+}
 
 namespace app {
 
@@ -40,7 +49,15 @@ public:
     void SetKeyboardSteer(KeyboardSteer steer) { m_keyboardSteer = std::move(steer); }
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
 
-    // Plays until the window closes or the game quits.
+    // Frames a second the loop is held to (0: as many as the driver's vsync lets through).
+    void SetFrameRate(int framesPerSecond) { m_pacer = FramePacer(framesPerSecond); }
+    // Ends Run after that many frames or once the run's clock reaches that many seconds.
+    void SetRunLimit(std::optional<int64_t> frames, std::optional<double> seconds) {
+        m_frameLimit = frames;
+        m_secondsLimit = seconds;
+    }
+
+    // Plays until the window closes, the game quits or a run limit is reached.
     void Run();
     // Plays `runner`'s input script back at its frame times, paced to real time at a speed
     // that + and - change, until the window closes or the game quits. Device input does not
@@ -52,6 +69,8 @@ public:
         m_inputSource = std::move(source);
     }
     void SetObserver(std::function<void()> observer) { m_observer = std::move(observer); }
+    // The run's sound: it pauses with the game on focus loss, and M mutes or unmutes it.
+    void SetSound(Skater::GameSound* sound) { m_sound = sound; }
     // Steps `runner` at its fixed frame time to `seconds`, draws that frame (or, when it loaded
     // a scene, the next one) and writes it to `path`. Returns false with `error` when the file
     // cannot be written.
@@ -60,11 +79,25 @@ public:
     const RenderStatsRecorder& Stats() const { return m_stats; }
 
 private:
+    static constexpr int kMinimumWindowWidth = 180;
+    static constexpr int kMinimumWindowHeight = 320;
+    // The bars beside or above and below the game's screen: the deep blue under the rink.
+    static constexpr engine::Color kBarColour{0.06f, 0.09f, 0.2f, 1.0f};
+
+    // Opens the window at the screen's size, shrunk to fit the display with its frame.
     bool CreateWindow(const Options& options, std::string& error);
+    // Lays the game's screen out in the window's drawable again (and tells the platform its
+    // size when it changed).
+    void UpdateViewport();
+    // Moves a pointer event from window units into the game's screen (origin top-left, as
+    // SdlInput reads it); false for a press on the bars, which the game never sees.
+    bool MapPointer(SDL_Event& event) const;
     void PollEvents();
     void PollReplayEvents();
     void DrawFrame(double frameMilliseconds);
     void SetFocus(bool focus);
+    // Sleeps until the pacer's next frame is due.
+    void WaitForNextFrame();
     static void SteerFirstJoystick(engine::Vector2 direction, bool touching);
 
     engine::Engine& m_engine;
@@ -74,6 +107,14 @@ private:
     std::unique_ptr<engine::gl::UiRenderer> m_ui;
     std::unique_ptr<engine::gl::ImGuiLayer> m_gui;
     std::unique_ptr<SdlInput> m_input;
+    std::unique_ptr<engine::gl::ScreenFramebuffer> m_framebuffer;
+    ScreenViewport m_viewport;
+    bool m_fixedScreen = false;
+    int m_fixedWidth = 720;
+    int m_fixedHeight = 1280;
+    int m_drawableWidth = 1;
+    int m_drawableHeight = 1;
+    float m_pixelsPerUnit = 1.0f;
     KeyboardSteer m_keyboardSteer = &WindowRunner::SteerFirstJoystick;
     RenderStatsRecorder m_stats;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
@@ -81,8 +122,12 @@ private:
     bool m_running = true;
     bool m_paused = false;
     int m_replaySpeedStep = 0; // playback speed 2^step
+    FramePacer m_pacer;
+    std::optional<int64_t> m_frameLimit;
+    std::optional<double> m_secondsLimit;
     std::function<void(engine::InputState&)> m_inputSource;
     std::function<void()> m_observer;
+    Skater::GameSound* m_sound = nullptr; // the run's, outlives the loop
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "base_system/InputManager.h"
 
+#include "base_system/RenderManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -45,6 +46,8 @@ void InputManager::Sampler::BeforeUpdate(float /*deltaTime*/) {
 }
 
 void InputManager::Sample() {
+    // A window resized since the last frame maps this frame's touches already.
+    RenderManager::FollowScreenSize();
     const float factor = std::clamp(LOW_PASS_FILTER_FACTOR, 0.0f, 1.0f);
     m_lowPassAcceleration += (engine::Input::Acceleration() - m_lowPassAcceleration) * factor;
     if (engine::Platform::Instance().Kind() == engine::PlatformKind::TouchDevice) {

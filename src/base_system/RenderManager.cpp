@@ -33,11 +33,25 @@ void RenderManager::OnDestroy() {
         ms_renderingScale = 0.0f;
         ms_renderingRect = {};
         mOffset = Vector2(0.0f);
+        ms_mappedScreenSize = Vector2(0.0f);
+    }
+}
+
+void RenderManager::FollowScreenSize() {
+    if (ms_renderingScale == 0.0f) {
+        return; // not computed yet: the first run does it
+    }
+    if (SystemManager* system = SystemManager::Instance()) {
+        system->UpdateScreenSize();
+    }
+    if (SystemManager::ScreenSize != ms_mappedScreenSize) {
+        UpdateParameter();
     }
 }
 
 void RenderManager::UpdateParameter() {
     const Vector2& screen = SystemManager::ScreenSize;
+    ms_mappedScreenSize = screen;
     const Vector2& invScale = SystemManager::AdjustInvScale;
     const float baseAspect = SystemManager::BaseAspect;
     if (SystemManager::ScreenAspect >= baseAspect) {

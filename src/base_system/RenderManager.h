@@ -10,13 +10,15 @@ namespace BaseSystem {
 // design resolution, origin at the top-left of the design area, which is fitted whole into
 // the screen and centred. Where the screen has room to spare, app coordinates run on beyond
 // the design area (negative on the left or top). The mapping is taken from the system
-// manager's metrics when the manager first runs and kept from then on.
+// manager's metrics when the manager first runs and again whenever the screen's size changes
+// (a resized window).
 class RenderManager : public engine::Component {
 private:
     static inline RenderManager* ms_instance = nullptr;
     static inline float ms_renderingScale = 0.0f;
     static inline engine::Rect ms_renderingRect;
     static inline engine::Vector2 mOffset{0.0f};
+    static inline engine::Vector2 ms_mappedScreenSize{0.0f}; // the screen the mapping is for
 
 public:
     static inline RenderManager* const& instance = ms_instance;
@@ -36,6 +38,10 @@ public:
     static engine::Vector3 NativeToAppPosition(const engine::Vector3& position);
     // The screen rectangle (pixels, origin top-left) of an app rectangle.
     static engine::Rect MakeScreenRect(float rx, float ry, float rw, float rh);
+    // Once the mapping exists: refreshes the system manager's metrics and, when the screen's
+    // size changed, the mapping. Called before each frame's touches are read and after the
+    // metrics' own update.
+    static void FollowScreenSize();
 
     void Awake() override;
     void Start() override;

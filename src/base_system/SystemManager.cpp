@@ -119,6 +119,7 @@ void SystemManager::Update() {
         ms_gcMinUseMemorySize = heap;
     }
     UpdateScreenSize();
+    RenderManager::FollowScreenSize();
     if (m_doUpdate) {
         m_doUpdate();
     }

@@ -2,18 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 
 #include <algorithm>
 #include <string>
 
 namespace Logo {
 
-LogoScene::LogoScene(const std::vector<engine::Image*>& images)
+LogoScene::LogoScene(const std::vector<engine::Graphic*>& images)
     : m_images(images.begin(), images.end()) {}
 
 void LogoScene::SetImagesAlpha(float alpha) {
-    for (engine::Image* image : m_images) {
+    for (engine::Graphic* image : m_images) {
         if (image == nullptr) {
             continue; // destroyed with its object
         }

@@ -8,20 +8,20 @@
 #include <vector>
 
 namespace engine {
-class Image;
+class Graphic;
 }
 
 namespace Logo {
 
 // The logo scene's director: fades the logo images in, holds them, fades them out, then
-// loads the game scene.
+// loads the game scene. Any UI graphic fades: the card's shapes and its title alike.
 class LogoScene : public engine::Component {
 public:
     static constexpr float FADE_TIME = 1.0f;
     static constexpr float WAIT_TIME = 3.0f;
     static constexpr std::string_view NEXT_SCENE_NAME = "Game";
 
-    explicit LogoScene(const std::vector<engine::Image*>& images = {});
+    explicit LogoScene(const std::vector<engine::Graphic*>& images = {});
 
     // Every image's alpha, keeping its red, green and blue.
     void SetImagesAlpha(float alpha);
@@ -33,8 +33,8 @@ public:
 private:
     engine::Routine CoShowLogo();
 
-    // Images of another object (the logo canvas): held weakly.
-    std::vector<engine::Ref<engine::Image>> m_images;
+    // Graphics of other objects (the logo canvas): held weakly.
+    std::vector<engine::Ref<engine::Graphic>> m_images;
 };
 
 } // namespace Logo

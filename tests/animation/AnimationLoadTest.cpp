@@ -1,3 +1,4 @@
+#include "../TempFolder.h"
 #include "AnimationTestSupport.h"
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/AnimationLibrary.h"
@@ -14,11 +15,7 @@ namespace {
 // An asset folder of its own in the temporary directory, with the cache emptied around it.
 class AnimationLoadTest : public AnimatorTest {
 protected:
-    AnimationLoadTest() {
-        root =
-            std::filesystem::temp_directory_path() /
-            ("animation_load_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    AnimationLoadTest() : root(m_folder.Path()) {
         std::filesystem::create_directories(root / "Anim");
         Resources::SetAssetRoot(root.string());
         AnimationLibrary::ClearCache();
@@ -26,11 +23,12 @@ protected:
     ~AnimationLoadTest() override {
         AnimationLibrary::ClearCache();
         Resources::SetAssetRoot("");
-        std::filesystem::remove_all(root);
     }
     void Write(const std::string& relative, const std::string& text) {
         std::ofstream(root / relative) << text;
     }
+
+    TempFolder m_folder; // made before `root`, removed after the cache lets go of it
     std::filesystem::path root;
 };
 

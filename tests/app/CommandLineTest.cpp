@@ -21,6 +21,14 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
     EXPECT_EQ(options.screenHeight, 1920);
     EXPECT_TRUE(options.touch);
 
+    Options notch;
+    ASSERT_EQ(app::ParseCommandLine({"--safe-area", "90,40,12,0"}, notch, error), ParseResult::Run)
+        << error;
+    EXPECT_EQ(notch.safeArea.top, 90);
+    EXPECT_EQ(notch.safeArea.bottom, 40);
+    EXPECT_EQ(notch.safeArea.left, 12);
+    EXPECT_EQ(notch.safeArea.right, 0);
+
     Options replay;
     ASSERT_EQ(app::ParseCommandLine({"--replay", "r.txt", "--record", "again.txt", "--trace", "t"},
                                     replay, error),
@@ -28,6 +36,25 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
         << error;
     EXPECT_EQ(replay.replayFile, "r.txt");
     EXPECT_EQ(replay.recordFile, "again.txt");
+
+    Options sound;
+    ASSERT_EQ(app::ParseCommandLine({"--headless", "--audio", "effects", "--mute"}, sound, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(sound.audioMix, "effects");
+    EXPECT_TRUE(sound.mute);
+
+    // A window run: the frame cap, and a run length that ends it.
+    Options window;
+    EXPECT_EQ(window.framesPerSecond, 60);
+    EXPECT_EQ(window.samples, 4);
+    ASSERT_EQ(
+        app::ParseCommandLine({"--fps", "0", "--frames", "30", "--samples", "1"}, window, error),
+        ParseResult::Run)
+        << error;
+    EXPECT_EQ(window.framesPerSecond, 0);
+    EXPECT_EQ(window.samples, 1);
+    EXPECT_EQ(*window.frames, 30);
 }
 
 TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
@@ -65,7 +92,22 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--seed", "-3"},
         {"--screen", "720"},
         {"--screen", "0x5"},
+        {"--safe-area"},
+        {"--safe-area", "90,40,0"},
+        {"--safe-area", "90,40,0,0,5"},
+        {"--safe-area", "90,-40,0,0"},
+        {"--safe-area", "90,,0,0"},
+        {"--safe-area", "90 40 0 0"},
+        {"--safe-area", "9.5,40,0,0"},
+        {"--safe-area", "99999,0,0,0"},
         {"--frames", "1.5"},
+        {"--fps"},
+        {"--fps", "-1"},
+        {"--fps", "1001"},
+        {"--fps", "30.5"},
+        {"--samples", "3"},
+        {"--samples", "0"},
+        {"--samples"},
         {"--lang", "Klingon"},
         {"--lang"},
         {"--data-dir", ""},
@@ -94,6 +136,11 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         {"--replay", "r.txt", "--input", "in.txt"},
         {"--replay", "r.txt", "--screen", "720x1280"},
         {"--headless", "--autopilot", "--matches", "5", "--record", "r.txt"},
+        // Headless sound: a known mix, and only without a window.
+        {"--headless", "--audio", "loud"},
+        {"--headless", "--audio"},
+        {"--audio", "all"},
+        {"--headless", "--autopilot", "--matches", "5", "--audio", "all"},
     };
     for (const auto& args : bad) {
         Options options;

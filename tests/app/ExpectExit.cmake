@@ -1,7 +1,14 @@
 # Runs PROGRAM with ARGS (a ;-list) and checks its exit code and that stderr holds EXPECT_ERR
 # on one line.
-execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code ERROR_VARIABLE err
-                OUTPUT_QUIET)
+# It runs with a home folder of its own, removed afterwards: a run that stops at its command
+# line must not leave a data folder in the home of whoever runs the tests.
+string(RANDOM LENGTH 12 tag)
+set(home "${CMAKE_CURRENT_BINARY_DIR}/expect-exit-home-${tag}")
+file(MAKE_DIRECTORY "${home}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${home}
+                        ${PROGRAM} ${ARGS}
+                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_QUIET)
+file(REMOVE_RECURSE "${home}")
 if(NOT code EQUAL ${EXPECT_CODE})
     message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}; stderr: ${err}")
 endif()

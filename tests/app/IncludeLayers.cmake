@@ -9,8 +9,9 @@ set(rules
     "services|game/,scenes/,app/"
     "game|scenes/,app/"
     "scenes|app/"
-    # Inside the game: events < skater < rivals, camera, show < match < scene.
-    "game/events|game/skater/,game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
+    # Inside the game: events, sound < skater < rivals, camera, show < match < scene.
+    "game/events|game/sound/,game/skater/,game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
+    "game/sound|game/events/,game/skater/,game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
     "game/skater|game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
     "game/rivals|game/camera/,game/show/,game/match/,game/scene/"
     "game/camera|game/rivals/,game/show/,game/match/,game/scene/"

@@ -49,10 +49,20 @@ TEST_P(AppMappingTest, FitsTheDesignIntoTheScreen) {
     const Vector3 native = RenderManager::NativeToAppPosition({p.x, float(c.height) - p.y, 0.0f});
     EXPECT_NEAR(native.y, RenderManager::ScreenToAppPosition(p).y, 1e-3f);
 
-    // Later screen changes leave the mapping alone.
+    // A resized window: the mapping follows the new screen (a square one fits the design's
+    // width) and still maps there and back.
     engine::Platform::Instance().SetScreenSize(500, 500);
     Frame();
-    EXPECT_FLOAT_EQ(RenderManager::renderingScale, c.scale);
+    EXPECT_FLOAT_EQ(RenderManager::renderingScale, 1184.0f / 500.0f);
+    EXPECT_EQ(RenderManager::offset.x, 0.0f);
+    EXPECT_NEAR(RenderManager::offset.y, (500.0f - 500.0f / 1.49f) * 0.5f * 1184.0f / 500.0f,
+                1e-3f);
+    const Vector3 resized =
+        RenderManager::AppToScreenPosition(RenderManager::ScreenToAppPosition(p));
+    EXPECT_NEAR(resized.x, p.x, 1e-3f);
+    EXPECT_NEAR(resized.y, p.y, 1e-3f);
+    EXPECT_NEAR(RenderManager::NativeToAppPosition({0.0f, 500.0f, 0.0f}).y,
+                -RenderManager::offset.y, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

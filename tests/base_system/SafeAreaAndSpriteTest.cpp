@@ -115,3 +115,21 @@ TEST_F(FrameworkTest, SafeAreaOnAZeroSizedScreenCoversTheParent) {
     EXPECT_EQ(rect->anchorMin, Vector2(0.0f, 0.05f));
     EXPECT_EQ(rect->anchorMax, Vector2(1.0f));
 }
+
+TEST(SafeAreaInsetsTest, InsetsOutliveScreenSizeChangesAndNeverCross) {
+    engine::Platform& platform = engine::Platform::Instance();
+    platform.SetScreenSize(720, 1280);
+    platform.SetSafeAreaInsets({90.0f, 40.0f, 10.0f, 20.0f});
+    EXPECT_EQ(platform.SafeArea().y, 40.0f);
+    EXPECT_EQ(platform.SafeArea().height, 1150.0f);
+    platform.SetScreenSize(1280, 720); // a resized window keeps the notch
+    EXPECT_EQ(platform.SafeArea().x, 10.0f);
+    EXPECT_EQ(platform.SafeArea().width, 1250.0f);
+    EXPECT_EQ(platform.SafeArea().height, 590.0f);
+    platform.SetSafeAreaInsets({700.0f, 700.0f, 0.0f, 0.0f}); // taller than the screen
+    EXPECT_EQ(platform.SafeArea().height, 0.0f);
+    EXPECT_GE(platform.SafeArea().y, 0.0f);
+    platform.SetSafeAreaInsets({});
+    platform.SetScreenSize(720, 1280);
+    EXPECT_EQ(platform.SafeArea().height, 1280.0f);
+}

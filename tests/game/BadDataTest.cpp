@@ -15,7 +15,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,70 @@ TEST(TuningTest, AnOutOfRangeRinkRadiusPlaysOnTheDefaultRink) {
             << "the warning names the file and the key";
         EXPECT_TRUE(log.Contains("is outside 24 to 60; keeping the default 26"));
     }
+}
+
+// Each of the eight skaters reads Skater.json: a fault in it used to be logged eight times,
+// and a misspelt key was ignored without a word.
+TEST(TuningTest, AMatchNamesEachUnknownKeyAndEachFaultOnce) {
+    const AssetFolder assets;
+    const AssetFolder::Scoped data;
+    assets.Write("Tuning/Game.json", R"({"rinkRadius": 30, "gates": 3,
+                                         "camera": {"fieldOfView": 60, "fov": 70}})");
+    assets.Write("Tuning/Skater.json", R"({"skater": {"m_joystickForce": 12, "m_jumpForce": 1},
+                                           "body": {"mass": "heavy", "drag": 0.5},
+                                           "bodies": {"mass": 2}})");
+    LogCapture log;
+    engine::Platform::Instance().SetScreenSize(720, 1280);
+    engine::Platform::Instance().GetInput().Clear();
+    {
+        engine::Engine engine;
+        engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
+        engine.RegisterScene("Game", &Skater::BuildGameScene);
+        engine.Start("Game");
+        for (int i = 0; i < 240; ++i) {
+            engine::Platform::Instance().GetInput().BeginFrame(1.0f / 60.0f);
+            engine.RunFrame(1.0f / 60.0f);
+        }
+        const auto* master = Skater::GameMaster::Instance();
+        ASSERT_NE(master, nullptr);
+        ASSERT_EQ(master->GetAllSkaterList().size(), 8u);
+        for (const auto& skater : master->GetAllSkaterList()) {
+            ASSERT_NE(skater.Get(), nullptr);
+            EXPECT_FLOAT_EQ(skater.Get()->m_joystickForce, 12.0f) << "known keys still apply";
+        }
+        EXPECT_FLOAT_EQ(master->SkatingRinkRadius(), 30.0f);
+    }
+    std::vector<std::string> tuningLines;
+    for (const std::string& line : log.lines) {
+        if (line.rfind("Tuning/", 0) == 0) {
+            tuningLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(tuningLines,
+              (std::vector<std::string>{
+                  "Tuning/Game.json: camera.fov: unknown key; it is ignored",
+                  "Tuning/Game.json: gates: unknown key; it is ignored",
+                  "Tuning/Skater.json: body.mass: expected a number from 0.1 to 10; keeping the "
+                  "default 1",
+                  "Tuning/Skater.json: bodies: unknown key; it is ignored",
+                  "Tuning/Skater.json: skater.m_jumpForce: unknown key; it is ignored"}));
+}
+
+// A section's key holding a plain value is a fault of its own, reported once for all readers.
+TEST(TuningTest, ASectionThatIsNotAnObjectWarnsOnceAndKeepsItsDefaults) {
+    const AssetFolder assets;
+    assets.Write("Tuning/Flat.json", R"({"body": 4})");
+    const Skater::Tuning tuning = Skater::Tuning::Load("Flat");
+    LogCapture log;
+    for (int reader = 0; reader < 8; ++reader) {
+        float mass = 1.0f;
+        tuning.Section("body").Read("mass", mass, {0.1f, 10.0f});
+        EXPECT_FLOAT_EQ(mass, 1.0f);
+        tuning.WarnUnknownKeys();
+    }
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "Tuning/Flat.json: body: expected a section (a JSON object); "
+                             "keeping the defaults of its keys"}));
 }
 
 TEST(MissingAssetsTest, WithoutAnyAssetFileAMatchStillPlaysToItsResult) {

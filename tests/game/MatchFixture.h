@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempFolder.h"
 #include "base_system/InitializeSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,12 +16,10 @@
 #include "game/skater/CharaSkater.h"
 #include "persistence/DataFolder.h"
 
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Records the analytics notifications of a match.
@@ -150,27 +149,8 @@ protected:
         return out;
     }
 
-    // Outlives the engine, which saves into it when it shuts down.
-    class TempFolder {
-    public:
-        TempFolder()
-            : m_path(std::filesystem::temp_directory_path() /
-                     ("skater-match-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-            std::filesystem::create_directories(m_path);
-        }
-        ~TempFolder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_path, ignored);
-        }
-        std::string Path() const { return m_path.string(); }
-
-    private:
-        std::filesystem::path m_path;
-    };
-
     bool m_holdRivals = false;
-    TempFolder m_dataDir;
+    TempFolder m_dataDir; // outlives the engine, which saves into it when it shuts down
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::vector<nlohmann::json> events;
     engine::Engine engine;

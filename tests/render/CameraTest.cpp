@@ -103,3 +103,26 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraMarkedMain) {
 }
 
 } // namespace
+
+TEST_F(CameraTest, FitAspectKeepsTheDesignsSideViewOnTallerScreens) {
+    camera->SetFieldOfView(50.0f);
+    camera->SetFitAspect(9.0f / 16.0f);
+    const auto horizontal = [this] {
+        return 2.0f * std::atan(std::tan(glm::radians(camera->VerticalFieldOfView()) * 0.5f) *
+                                camera->Aspect());
+    };
+    camera->SetTargetSize(720, 1280); // 9 : 16, the design
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(), 50.0f);
+    const float designHorizontal = horizontal();
+    // A point at the right edge of the design's view stays at the edge on a taller screen.
+    const Vector3 edge = camera->ViewportToWorldPoint({1.0f, 0.5f, 10.0f});
+    camera->SetTargetSize(1080, 2340); // 9 : 19.5
+    EXPECT_GT(camera->VerticalFieldOfView(), 50.0f);
+    EXPECT_NEAR(horizontal(), designHorizontal, 1e-5f);
+    EXPECT_NEAR(camera->WorldToViewportPoint(edge).x, 1.0f, 1e-4f);
+    camera->SetTargetSize(768, 1024); // 3 : 4, wider: the vertical view stays
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(), 50.0f);
+    camera->SetFitAspect(0.0f); // off: always the vertical one
+    camera->SetTargetSize(1080, 2340);
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(), 50.0f);
+}

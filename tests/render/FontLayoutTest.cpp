@@ -1,4 +1,5 @@
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/TextLayoutCache.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,52 @@ TEST_F(Layout, JapaneseComesFromTheFallbackFontAndUnknownCharactersDrawNothing) 
     EXPECT_TRUE(quads.empty());
     font.Layout("", TextAlign::Left, {0, 0}, quads);
     EXPECT_TRUE(quads.empty());
+}
+
+} // namespace
+
+namespace {
+
+using engine::gl::TextLayoutCache;
+
+// A text is laid out again only when what it shows changes; its glyphs are those of a fresh
+// layout, also when another text comes back at a freed text's address.
+TEST_F(Layout, TheCacheLaysATextOutOnlyWhenItChanges) {
+    TextLayoutCache cache;
+    const int clock = 0;
+    const int label = 0;
+    auto same = [&](const std::vector<GlyphQuad>& cached, const char* text, TextAlign align) {
+        font.Layout(text, align, {0.5f, 0.5f}, quads);
+        ASSERT_EQ(cached.size(), quads.size()) << text;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_EQ(cached[i].min, quads[i].min) << text;
+            EXPECT_EQ(cached[i].uvMax, quads[i].uvMax) << text;
+        }
+    };
+    same(cache.Get(&clock, "40", TextAlign::Center, {0.5f, 0.5f}, font), "40", TextAlign::Center);
+    cache.Get(&label, "GO!", TextAlign::Left, {0.5f, 0.5f}, font);
+    cache.EndFrame();
+    EXPECT_EQ(cache.LayoutCount(), 2);
+    for (int frame = 0; frame < 3; ++frame) {
+        cache.Get(&clock, "40", TextAlign::Center, {0.5f, 0.5f}, font);
+        cache.Get(&label, "GO!", TextAlign::Left, {0.5f, 0.5f}, font);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.LayoutCount(), 2) << "unchanged texts are not laid out again";
+
+    // A new string, a new alignment, a new pivot: each lays out once.
+    same(cache.Get(&clock, "39", TextAlign::Center, {0.5f, 0.5f}, font), "39", TextAlign::Center);
+    same(cache.Get(&label, "GO!", TextAlign::Right, {0.5f, 0.5f}, font), "GO!", TextAlign::Right);
+    cache.Get(&label, "GO!", TextAlign::Right, {0.0f, 0.5f}, font);
+    EXPECT_EQ(cache.LayoutCount(), 5);
+    cache.EndFrame();
+
+    // Texts not drawn for long enough are forgotten.
+    for (int frame = 0; frame <= TextLayoutCache::kIdleFramesKept; ++frame) {
+        cache.Get(&clock, "39", TextAlign::Center, {0.5f, 0.5f}, font);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.Size(), 1u);
 }
 
 } // namespace

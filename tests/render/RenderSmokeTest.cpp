@@ -125,6 +125,37 @@ TEST_F(RenderSmoke, DrawsTheRinkWithLitSkatersShadowsAndWritesAPng) {
     std::filesystem::remove(file);
 }
 
+// Vertex and instance data are streamed: each frame writes behind the last into storage that
+// is orphaned only when full, never re-specified per draw, and the picture stays the same.
+TEST_F(RenderSmoke, RepeatedFramesReuseTheirBuffersAndDrawTheSamePicture) {
+    GlContext gl(kWidth, kHeight);
+    if (!gl.Ok()) {
+        GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
+    }
+    engine::Platform::Instance().SetScreenSize(kWidth, kHeight);
+    demo::BuildRink();
+    engine::QualitySettings::SetShadowDistance(60.0f);
+    Frames(1);
+    engine::gl::FrameRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    renderer.Render(kWidth, kHeight);
+    const std::vector<unsigned char> first = engine::gl::ReadPixels(kWidth, kHeight);
+    const auto& instances = renderer.Scene().InstanceBuffer();
+    const auto& vertices = renderer.Batch().Buffer();
+    const long long instanceChanges = instances.StorageChanges();
+    const long long vertexChanges = vertices.StorageChanges();
+    ASSERT_GE(instanceChanges, 1);
+    ASSERT_GE(vertexChanges, 1);
+    constexpr int kFrames = 6;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        renderer.Render(kWidth, kHeight);
+        ASSERT_EQ(engine::gl::ReadPixels(kWidth, kHeight), first) << "frame " << frame;
+    }
+    EXPECT_LE(instances.StorageChanges() - instanceChanges, 1);
+    EXPECT_LE(vertices.StorageChanges() - vertexChanges, 1);
+}
+
 // With an atmosphere the camera draws a sky shading from the horizon down to the depths in
 // place of its background, at the cost of one draw call, and leaves near surfaces unfogged.
 TEST_F(RenderSmoke, AnAtmosphereShadesTheSkyBelowTheHorizon) {

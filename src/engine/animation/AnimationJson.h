@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Builds clips and controllers from their JSON text (assets/animation/FORMAT.md). On a fault
+// Builds clips and controllers from their JSON text (assets/Animation/FORMAT.md). On a fault
 // they return null and set `error` to "file: field: reason", `file` being the name given.
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, const std::string& file,
                                                   std::string& error);

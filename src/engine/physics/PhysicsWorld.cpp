@@ -6,6 +6,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CylinderContactAlgorithm.h"
 #include "engine/physics/JointConstraint.h"
 #include "engine/physics/JointFrames.h"
 #include "engine/physics/JointSolver.h"
@@ -158,6 +159,7 @@ template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
 PhysicsWorld::PhysicsWorld()
     : m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
+      m_cylinderContacts(std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration)),
       m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<JointSolver>()),
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_configuration.get())),

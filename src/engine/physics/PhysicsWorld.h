@@ -22,6 +22,7 @@ namespace engine {
 
 class CharacterJoint;
 class Collider;
+class CylinderContacts;
 class Rigidbody;
 
 struct RaycastHit {
@@ -108,6 +109,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<CylinderContacts> m_cylinderContacts; // the ground's exact contacts
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;

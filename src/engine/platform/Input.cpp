@@ -103,7 +103,18 @@ Platform& Platform::Instance() {
 void Platform::SetScreenSize(int width, int height) {
     m_width = width;
     m_height = height;
-    m_safeArea = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float left = std::min(m_insets.left, w);
+    const float bottom = std::min(m_insets.bottom, h);
+    const float right = std::max(left, w - m_insets.right);
+    const float top = std::max(bottom, h - m_insets.top);
+    m_safeArea = {left, bottom, right - left, top - bottom};
+}
+
+void Platform::SetSafeAreaInsets(const ScreenInsets& insets) {
+    m_insets = insets;
+    SetScreenSize(m_width, m_height);
 }
 
 int Input::TouchCount() {

@@ -103,6 +103,14 @@ struct ScreenRect {
     float height = 0.0f;
 };
 
+// Pixels of each screen edge covered by a notch, rounded corners or system bars.
+struct ScreenInsets {
+    float top = 0.0f;
+    float bottom = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
 // What the program runs on: a desktop (the framework reads the mouse) or a touch device.
 enum class PlatformKind { Desktop, TouchDevice };
 
@@ -116,10 +124,14 @@ public:
 
     int ScreenWidth() const { return m_width; }
     int ScreenHeight() const { return m_height; }
-    // Also resets the safe area to the whole screen.
+    // Also resets the safe area: the screen minus the safe-area insets.
     void SetScreenSize(int width, int height);
     ScreenRect SafeArea() const { return m_safeArea; }
     void SetSafeArea(const ScreenRect& area) { m_safeArea = area; }
+    // Edges a device covers (a notch): kept across screen size changes, which take them off
+    // the new screen. Insets that meet or cross leave an empty safe area.
+    void SetSafeAreaInsets(const ScreenInsets& insets);
+    const ScreenInsets& SafeAreaInsets() const { return m_insets; }
     DeviceOrientation Orientation() const { return m_orientation; }
     void SetOrientation(DeviceOrientation orientation) { m_orientation = orientation; }
     PlatformKind Kind() const { return m_kind; }
@@ -130,6 +142,7 @@ private:
     int m_width = 720;
     int m_height = 1280;
     ScreenRect m_safeArea{0.0f, 0.0f, 720.0f, 1280.0f};
+    ScreenInsets m_insets;
     DeviceOrientation m_orientation = DeviceOrientation::Unknown;
     PlatformKind m_kind = PlatformKind::Desktop;
 };

@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -28,6 +29,19 @@ bool Camera::IsMainCamera() const {
 
 void Camera::SetFieldOfView(float degrees) {
     m_fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+}
+
+void Camera::SetFitAspect(float aspect) {
+    m_fitAspect = std::isfinite(aspect) ? std::max(aspect, 0.0f) : 0.0f;
+}
+
+float Camera::VerticalFieldOfView() const {
+    const float aspect = Aspect();
+    if (!(aspect < m_fitAspect)) {
+        return m_fieldOfView;
+    }
+    const float tanHalf = std::tan(glm::radians(m_fieldOfView) * 0.5f) * m_fitAspect / aspect;
+    return std::min(glm::degrees(2.0f * std::atan(tanHalf)), 179.0f);
 }
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
@@ -61,7 +75,7 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(m_fieldOfView), Aspect(), m_near, m_far);
+    return glm::perspective(glm::radians(VerticalFieldOfView()), Aspect(), m_near, m_far);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -79,7 +93,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    const float tanHalf = std::tan(glm::radians(m_fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
     const float x = (viewport.x * 2.0f - 1.0f) * tanHalf * Aspect() * viewport.z;
     const float y = (viewport.y * 2.0f - 1.0f) * tanHalf * viewport.z;
     const Transform& t = GetTransform();

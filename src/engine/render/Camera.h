@@ -26,6 +26,14 @@ public:
 
     float FieldOfView() const { return m_fieldOfView; } // vertical, degrees
     void SetFieldOfView(float degrees);
+    // Images narrower than `aspect` (width / height) keep the horizontal field of view the
+    // camera has at that aspect, so a taller screen shows more above and below instead of
+    // less at the sides; images as wide or wider keep the vertical one. 0 (the default)
+    // always keeps the vertical one.
+    float FitAspect() const { return m_fitAspect; }
+    void SetFitAspect(float aspect);
+    // The vertical field of view of the image drawn, in degrees.
+    float VerticalFieldOfView() const;
     float NearClipPlane() const { return m_near; }
     float FarClipPlane() const { return m_far; }
     // Keeps 0 < near < far.
@@ -63,6 +71,7 @@ public:
 private:
     RenderRegistration<Camera> m_registration;
     float m_fieldOfView = 60.0f;
+    float m_fitAspect = 0.0f;
     float m_near = 0.3f;
     float m_far = 1000.0f;
     float m_depth = 0.0f;

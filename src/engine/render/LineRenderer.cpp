@@ -27,15 +27,20 @@ float LineRenderer::WidthAt(float t) const {
 }
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
-    if (m_useWorldSpace) {
-        return m_positions;
-    }
     std::vector<Vector3> world;
-    world.reserve(m_positions.size());
-    for (const Vector3& p : m_positions) {
-        world.push_back(GetTransform().TransformPoint(p));
-    }
+    WorldPositions(world);
     return world;
+}
+
+void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
+    if (m_useWorldSpace) {
+        out.assign(m_positions.begin(), m_positions.end());
+        return;
+    }
+    out.clear();
+    for (const Vector3& p : m_positions) {
+        out.push_back(GetTransform().TransformPoint(p));
+    }
 }
 
 } // namespace engine

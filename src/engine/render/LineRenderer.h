@@ -54,6 +54,8 @@ public:
     void SetAlignment(Alignment alignment) { m_alignment = alignment; }
     // The points in world space.
     std::vector<Vector3> WorldPositions() const;
+    // The same into `out`, reusing its storage (the renderer's per-frame form).
+    void WorldPositions(std::vector<Vector3>& out) const;
 
 private:
     std::vector<Vector3> m_positions;

@@ -28,6 +28,23 @@ Image* MakeStickImage(const char* name, Transform& parent, const Color& color) {
     return image;
 }
 
+// The light face of a stick part, inside its dark rim (the part's own image) by `rim` units:
+// the rim keeps the part visible on light ice.
+Image* MakeStickFace(Image& rimImage, const Color& color, float rim) {
+    Image* face = MakeStickImage("Face", rimImage.GetTransform(), color);
+    RectTransform& rect = face->GetRectTransform();
+    rect.StretchToParent();
+    rect.sizeDelta = Vector2(-2.0f * rim);
+    return face;
+}
+
+constexpr Color kRimColor{0.05f, 0.1f, 0.3f, 0.45f};
+constexpr Color kBaseFaceColor{0.9f, 0.96f, 1.0f, 0.6f};
+constexpr Color kHandleRimColor{0.05f, 0.1f, 0.3f, 0.75f};
+constexpr Color kHandleFaceColor{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr float kBaseRim = 5.0f;   // canvas units
+constexpr float kHandleRim = 5.0f; // canvas units
+
 } // namespace
 
 void VirtualJoystick::Awake() {
@@ -39,8 +56,10 @@ void VirtualJoystick::Awake() {
     if (GetComponent<Graphic>() == nullptr) {
         GetGameObject().AddComponent<Image>()->SetColor(Color::Clear());
     }
-    m_baseImage = MakeStickImage("Base", GetTransform(), {1.0f, 1.0f, 1.0f, 0.35f});
-    m_handleImage = MakeStickImage("Handle", m_baseImage->GetTransform(), {1.0f, 1.0f, 1.0f, 0.8f});
+    m_baseImage = MakeStickImage("Base", GetTransform(), kRimColor);
+    m_baseFace = MakeStickFace(*m_baseImage, kBaseFaceColor, kBaseRim);
+    m_handleImage = MakeStickImage("Handle", m_baseImage->GetTransform(), kHandleRimColor);
+    m_handleFace = MakeStickFace(*m_handleImage, kHandleFaceColor, kHandleRim);
     RectTransform* handleRect = m_handleImage->GetComponent<RectTransform>();
     handleRect->anchorMin = handleRect->anchorMax = {0.5f, 0.5f};
     SetRadius(m_radius);
@@ -108,8 +127,9 @@ void VirtualJoystick::OnPointerUp(const PointerEventData& event) {
 }
 
 void VirtualJoystick::ShowStick(bool visible) {
-    m_baseImage->SetEnabled(visible);
-    m_handleImage->SetEnabled(visible);
+    for (Image* image : {m_baseImage, m_baseFace, m_handleImage, m_handleFace}) {
+        image->SetEnabled(visible);
+    }
 }
 
 void VirtualJoystick::PlaceHandle() {

@@ -58,6 +58,9 @@ private:
     RectTransform* m_rect = nullptr;
     Image* m_baseImage = nullptr;
     Image* m_handleImage = nullptr;
+    // The faces are children of the rims above; all four are this control's own children.
+    Image* m_baseFace = nullptr;
+    Image* m_handleFace = nullptr;
 };
 
 } // namespace engine

@@ -25,6 +25,7 @@
 #include "game/skater/EarnedScore.h"
 #include "game/skater/ScarsOfIce.h"
 #include "game/skater/StolenScore.h"
+#include "game/sound/MatchSounds.h"
 #include "persistence/GameSaveData.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ GameMaster::~GameMaster() {
 void GameMaster::Start() {
     BaseSystem::FadeManager::Create();
     ProjectName::GameSaveData::Create();
+    MatchSounds::MatchLoading();
     StartRoutine(CoModeSetup());
 }
 
@@ -126,6 +128,7 @@ engine::Routine GameMaster::CoModeGame() {
     bool gatesMade = false;
     ChangeGameOverReason(GameOverReason::Playing);
     MatchEvents::Emit("start");
+    MatchSounds::MatchStarted();
 
     while (true) {
         if (m_gameOverReason != GameOverReason::Playing) {
@@ -177,6 +180,7 @@ engine::Routine GameMaster::CoModeGameClear() {
         bouquet->ThrowBouquet();
     }
     co_await engine::WaitForSeconds{kResultHoldTime};
+    m_resultUI->ShowTouchPrompt();
     co_await StartRoutine(CoWaitTouch(kWinTouchWait));
     SendGameFinished(true);
     BaseSystem::FadeManager::instance->FadeOut(kFadeTime);
@@ -191,6 +195,7 @@ engine::Routine GameMaster::CoModeGameOver() {
     }
     m_resultUI->Display(false);
     co_await engine::WaitForSeconds{kResultHoldTime};
+    m_resultUI->ShowTouchPrompt();
     co_await StartRoutine(CoWaitTouch(kLoseTouchWait));
     SendGameFinished(false);
     BaseSystem::FadeManager::instance->FadeOut(kFadeTime);
@@ -253,6 +258,7 @@ void GameMaster::SortRanking() {
         m_lastTopSkater = top;
         if (Crown* crown = m_crownObj.Get()) {
             crown->SetFollowingHeadTr(top->GetHeadTr());
+            MatchSounds::Play(SoundCue::Crown);
             if (MatchEvents::IsListening()) {
                 MatchEvents::Emit("crown", {{"id", top->GetId()}});
             }
@@ -293,6 +299,7 @@ CharaSkater* GameMaster::TopSkater() const {
 void GameMaster::SetEndReason(GameOverReason reason, bool playerWon) {
     ChangeGameOverReason(reason);
     m_isPlayerWon = playerWon;
+    MatchSounds::MatchEnded(playerWon);
     MatchEvents::Emit("result", {{"reason", ToString(reason)}, {"won", playerWon}});
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match/GameMaster.h"
+#include "game/match/HudMotion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,10 @@ std::string PlayerScoreUI::FormatScore(float score) {
     std::snprintf(buffer, sizeof buffer, score >= 1000.0f ? "%.1f" : "%.2f",
                   static_cast<double>(score));
     return buffer;
+}
+
+float PlayerScoreUI::RankScale() const {
+    return 1.0f + kRankPopScale * HudMotion::Bump(1.0f - m_rankPopTime / kRankPopTime);
 }
 
 void PlayerScoreUI::Start() {
@@ -34,6 +39,12 @@ void PlayerScoreUI::Update() {
         const bool known = rank >= 0 && rank < static_cast<int>(m_rankingStrings.size());
         m_rankingText->SetText(known ? m_rankingStrings[static_cast<size_t>(rank)] : "Score");
         m_crownImage->SetEnabled(rank == 0);
+        m_rankPopTime = kRankPopTime;
+    }
+    if (m_rankPopTime > 0.0f) {
+        m_rankPopTime = std::max(0.0f, m_rankPopTime - engine::Time::DeltaTime());
+        const float scale = RankScale();
+        m_rankingText->GetTransform().SetLocalScale({scale, scale, 1.0f});
     }
     if (m_animTime > 0.0f) {
         m_animTime -= engine::Time::DeltaTime();

@@ -13,13 +13,17 @@ class Text;
 namespace Skater {
 
 // The player's score, counting up smoothly to each new value, and the player's rank with a
-// crown icon while the player leads.
+// crown icon while the player leads; a new rank pops the rank label.
 class PlayerScoreUI : public engine::Component {
 public:
     static constexpr float ANIM_TIME = 0.5f;
+    static constexpr float kRankPopTime = 0.25f;  // seconds of the rank label's pop
+    static constexpr float kRankPopScale = 0.45f; // how much bigger it is at the pop's peak
 
     void SetScore(float newScore);
     float NowScore() const { return m_nowScore; }
+    // The rank label's scale now: 1 at rest, above 1 during a pop.
+    float RankScale() const;
 
     // "0.00" below 1000, "0.0" from 1000 on.
     static std::string FormatScore(float score);
@@ -38,6 +42,7 @@ private:
     float m_targetScore = 0.0f;
     float m_animTime = 0.0f;
     int m_lastRanking = -1;
+    float m_rankPopTime = 0.0f; // seconds of pop left
 };
 
 } // namespace Skater

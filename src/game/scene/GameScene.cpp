@@ -26,6 +26,8 @@ namespace {
 using engine::GameObject;
 
 constexpr float kDefaultRinkRadius = 26.0f;
+// The screen shape the camera's field of view is chosen for (width / height).
+constexpr float kDesignAspect = 9.0f / 16.0f;
 // High and well back, looking down steeply: a rival between the camera and the player
 // passes below the player on screen instead of covering them.
 constexpr engine::Vector3 kCameraOffset{0.0f, 10.5f, -10.0f};
@@ -52,6 +54,8 @@ GameCamera* BuildCamera(const Tuning& tuning) {
     float fieldOfView = 50.0f;
     tuning.Read("fieldOfView", fieldOfView, {20.0f, 100.0f});
     camera->SetFieldOfView(fieldOfView);
+    // The rink is laid out for a 9 : 16 screen: taller ones see as far to the sides.
+    camera->SetFitAspect(kDesignAspect);
     camera->SetClipPlanes(0.3f, 300.0f);
     const engine::Atmosphere atmosphere = MatchAtmosphere();
     camera->SetBackgroundColor(atmosphere.nadir);
@@ -117,6 +121,7 @@ void BuildGameScene() {
     const Show show = BuildShow(*masterObject, camera->GetTransform());
     master->m_crownObj = show.crown;
     master->m_confettiForPlayer = show.confetti;
+    tuning.WarnUnknownKeys();
 }
 
 } // namespace Skater

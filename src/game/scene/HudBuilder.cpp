@@ -1,5 +1,6 @@
 #include "game/scene/HudBuilder.h"
 
+#include "base_system/SafeAreaPadding.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -12,6 +13,7 @@
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/ResultUI.h"
 #include "game/match/TutorialEight.h"
+#include "game/scene/HintHand.h"
 #include "game/scene/LocalizedRanks.h"
 #include "util/SetLocalize.h"
 
@@ -75,8 +77,21 @@ engine::VirtualJoystick* BuildJoystick(GameObject& canvas) {
     return area->AddComponent<engine::VirtualJoystick>();
 }
 
-ClockUI* BuildClock(GameObject& canvas) {
-    GameObject* clock = Element("Clock", canvas, {0.0f, 1.0f}, {28.0f, -28.0f}, {150.0f, 150.0f});
+// A group that covers the device's safe area: what sits in it stays clear of notches and
+// system bars.
+GameObject* SafeArea(GameObject& parent) {
+    GameObject* area = Stretched("SafeArea", parent);
+    area->AddComponent<BaseSystem::SafeAreaPadding>();
+    return area;
+}
+
+// The clock face scales about its centre when it beats.
+ClockUI* BuildClock(GameObject& area) {
+    constexpr float kSize = 150.0f;
+    constexpr float kMargin = 28.0f;
+    GameObject* clock = Element("Clock", area, {0.0f, 1.0f},
+                                {kMargin + kSize * 0.5f, -kMargin - kSize * 0.5f}, {kSize, kSize});
+    clock->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     AddImage(*clock, Color(0.1f, 0.14f, 0.3f, 0.6f), "circle");
     GameObject* fill = Element("Fill", *clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f});
     engine::Image* fillImage = AddImage(*fill, Color::FromBytes(255, 210, 70), "circle");
@@ -84,16 +99,22 @@ ClockUI* BuildClock(GameObject& canvas) {
     fillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
     fillImage->SetFillOrigin(static_cast<int>(engine::Image::Origin360::Top));
     fillImage->SetFillClockwise(false);
+    GameObject* seconds = Element("Seconds", *clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 90.0f});
+    engine::Text* secondsText =
+        AddText(*seconds, "", 64, Color::White(), engine::TextAnchor::MiddleCenter);
     auto* component = clock->AddComponent<ClockUI>();
     component->m_fillImage = fillImage;
+    component->m_secondsText = secondsText;
     return component;
 }
 
-PlayerScoreUI* BuildScore(GameObject& canvas) {
+PlayerScoreUI* BuildScore(GameObject& area) {
     GameObject* panel =
-        Element("PlayerScore", canvas, {1.0f, 1.0f}, {-24.0f, -24.0f}, {340.0f, 170.0f});
+        Element("PlayerScore", area, {1.0f, 1.0f}, {-24.0f, -24.0f}, {340.0f, 170.0f});
     AddImage(*panel, Color(0.06f, 0.1f, 0.32f, 0.45f));
-    GameObject* rank = Element("Rank", *panel, {1.0f, 1.0f}, {-18.0f, -6.0f}, {300.0f, 70.0f});
+    // Pops about its right middle, where its right-aligned text ends.
+    GameObject* rank = Element("Rank", *panel, {1.0f, 1.0f}, {-18.0f, -41.0f}, {300.0f, 70.0f});
+    rank->GetComponent<engine::RectTransform>()->pivot = {1.0f, 0.5f};
     engine::Text* rankText = AddText(*rank, "Score", 52, Color::FromBytes(235, 246, 255),
                                      engine::TextAnchor::MiddleRight);
     Localize(*rank, "SCORE"); // the first text; the display writes the ranks over it
@@ -113,29 +134,61 @@ PlayerScoreUI* BuildScore(GameObject& canvas) {
     return component;
 }
 
+// The banner sits in the upper part of the screen, clear of the player's skater, whom the
+// camera keeps near the middle; the prompt sits low, under the skater.
 ResultUI* BuildResult(GameObject& canvas) {
+    constexpr float kBannerMargin = 30.0f;
     GameObject* backdrop = Stretched("Result", canvas);
     AddImage(*backdrop, Color(0.02f, 0.03f, 0.12f, 0.3f));
-    GameObject* win = Element("YouWin", *backdrop, {0.5f, 0.5f}, {0.0f, 80.0f}, {680.0f, 200.0f});
-    AddText(*win, "YOU WIN!", 110, Color::FromBytes(255, 214, 64),
-            engine::TextAnchor::MiddleCenter);
-    GameObject* lose = Element("YouLose", *backdrop, {0.5f, 0.5f}, {0.0f, 80.0f}, {680.0f, 200.0f});
-    AddText(*lose, "YOU LOSE", 110, Color::FromBytes(160, 200, 255),
-            engine::TextAnchor::MiddleCenter);
+    GameObject* area = SafeArea(*backdrop);
+    GameObject* banner = Element("Banner", *area, {0.5f, 0.5f}, {0.0f, 265.0f}, {660.0f, 236.0f});
+    // The safe area's width less a margin on each side.
+    auto* bannerRect = banner->GetComponent<engine::RectTransform>();
+    bannerRect->pivot = {0.5f, 0.5f};
+    bannerRect->anchorMin.x = 0.0f;
+    bannerRect->anchorMax.x = 1.0f;
+    bannerRect->sizeDelta.x = -2.0f * kBannerMargin;
+    AddImage(*banner, Color(0.06f, 0.1f, 0.34f, 0.78f));
+    GameObject* win = Stretched("YouWin", *banner);
+    GameObject* winTitle = Element("Title", *win, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, 130.0f});
+    engine::Text* winText = AddText(*winTitle, "YOU WIN!", 110, Color::FromBytes(255, 214, 64),
+                                    engine::TextAnchor::MiddleCenter);
+    GameObject* lose = Stretched("YouLose", *banner);
+    GameObject* loseTitle = Element("Title", *lose, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, 130.0f});
+    engine::Text* loseText =
+        AddText(*loseTitle, "YOU LOSE...", 100, Color::FromBytes(160, 210, 255),
+                engine::TextAnchor::MiddleCenter);
+    GameObject* rank = Element("Rank", *banner, {0.0f, 0.0f}, {34.0f, 14.0f}, {220.0f, 80.0f});
+    engine::Text* rankText = AddText(*rank, "", 60, Color::White(), engine::TextAnchor::MiddleLeft);
+    GameObject* score = Element("Score", *banner, {1.0f, 0.0f}, {-34.0f, 14.0f}, {420.0f, 80.0f});
+    engine::Text* scoreText =
+        AddText(*score, "", 60, Color::FromBytes(255, 224, 80), engine::TextAnchor::MiddleRight);
+    GameObject* prompt = Element("Prompt", *area, {0.5f, 0.0f}, {0.0f, 250.0f}, {600.0f, 90.0f});
+    prompt->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    engine::Text* promptText = AddText(*prompt, "Touch to play again", 52, Color::White(),
+                                       engine::TextAnchor::MiddleCenter);
     auto* component = backdrop->AddComponent<ResultUI>();
     component->m_objYouWin = win;
     component->m_objYouLose = lose;
+    component->m_youWinText = winText;
+    component->m_youLoseText = loseText;
+    component->m_banner = banner->GetComponent<engine::RectTransform>();
+    component->m_rankText = rankText;
+    component->m_scoreText = scoreText;
+    component->m_prompt = prompt;
+    component->m_promptText = promptText;
     return component;
 }
 
-// The hint shown until the first touch: a fingertip tracing a figure eight over the stick's
-// area, with a line of text under it.
-GameObject* BuildTutorialHint(GameObject& canvas) {
+// The hint shown until the first touch: a hand whose fingertip traces a figure eight over
+// the stick's area, with a line of text under it.
+GameObject* BuildTutorialHint(GameObject& area) {
     GameObject* hint =
-        Element("TutorialEight", canvas, {0.5f, 0.0f}, {0.0f, 260.0f}, {600.0f, 360.0f});
-    GameObject* path = Element("Path", *hint, {0.5f, 1.0f}, {0.0f, -20.0f}, {360.0f, 200.0f});
+        Element("TutorialEight", area, {0.5f, 0.0f}, {0.0f, 240.0f}, {600.0f, 460.0f});
+    GameObject* path = Element("Path", *hint, {0.5f, 1.0f}, {0.0f, -10.0f}, {360.0f, 200.0f});
     GameObject* finger = Element("Finger", *path, {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 72.0f});
-    AddImage(*finger, Color(1.0f, 1.0f, 1.0f, 0.9f), "circle");
+    BuildHintHand(*finger);
+    finger->GetTransform().SetLocalScale({1.25f, 1.25f, 1.0f}); // about the fingertip
     GameObject* label = Element("Label", *hint, {0.5f, 0.0f}, {0.0f, 0.0f}, {600.0f, 120.0f});
     AddText(*label, "Slide to skate,\nrelease to jump!", 44, Color::White(),
             engine::TextAnchor::MiddleCenter);
@@ -161,11 +214,12 @@ Hud BuildHud() {
 
     // Drawn in creation order: the stick under the HUD, the result over everything.
     hud.joystick = BuildJoystick(*hud.canvas);
-    hud.clock = BuildClock(*hud.canvas);
-    hud.score = BuildScore(*hud.canvas);
-    hud.tutorialHint = BuildTutorialHint(*hud.canvas);
-    GameObject* debug =
-        Element("DebugText", *hud.canvas, {0.0f, 0.0f}, {12.0f, 12.0f}, {700.0f, 40.0f});
+    GameObject* area = SafeArea(*hud.canvas);
+    hud.clock = BuildClock(*area);
+    hud.score = BuildScore(*area);
+    hud.tutorialHint = BuildTutorialHint(*area);
+    GameObject* debug = Element("DebugText", *area, {0.0f, 0.0f}, {12.0f, 12.0f}, {-24.0f, 40.0f});
+    debug->GetComponent<engine::RectTransform>()->anchorMax.x = 1.0f; // the safe area's width
     hud.debugText =
         AddText(*debug, "", 22, Color(1.0f, 1.0f, 1.0f, 0.7f), engine::TextAnchor::LowerLeft);
     hud.result = BuildResult(*hud.canvas);

@@ -123,7 +123,9 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
     body->AddPart(looks.skirt, *hips, Offset({0.0f, -0.2f, 0.0f}), kSuit);
     body->AddPart(looks.torso, *spine, Offset({0.0f, 0.2f, 0.0f}, {1.0f, 1.0f, 0.85f}), kSuit);
     body->AddPart(looks.head, *head, Offset({0.0f, 0.17f, 0.0f}), kSkin);
-    body->AddPart(looks.head, *head, Offset({0.0f, 0.2f, -0.05f}, Vector3(1.05f)), kHair);
+    // The hair sits low and back so that under the hat it stays well inside it (the two
+    // shells would fight for the same depth) and shows only below the brim.
+    body->AddPart(looks.head, *head, Offset({0.0f, 0.15f, -0.045f}, {1.08f, 1.0f, 1.04f}), kHair);
     body->AddPart(looks.head, *head, Offset({0.0f, 0.28f, -0.02f}, {1.1f, 0.7f, 1.1f}), kSuit);
     body->AddPart(looks.bead, *head, Offset({0.0f, 0.47f, -0.02f}, Vector3(2.2f)), kBlade);
     for (const float side : {-1.0f, 1.0f}) {
@@ -200,9 +202,12 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
 } // namespace
 
 engine::Template MakeSkaterTemplate() {
-    // The tuning file is read once per template, not once per skater made from it.
+    // The tuning file is read once per template, not once per skater made from it, and its
+    // faults are reported once, by the first skater.
     return engine::Template("Skater", [tuning = Tuning::Load("Skater")](engine::Transform* parent) {
-        return BuildSkater(tuning, parent);
+        GameObject* skater = BuildSkater(tuning, parent);
+        tuning.WarnUnknownKeys();
+        return skater;
     });
 }
 

@@ -24,6 +24,14 @@ template <class T> std::string Describe(TuningRange<T> range) {
 
 } // namespace
 
+Tuning::Tuning(nlohmann::json values, std::string file)
+    : Tuning(std::move(values), std::move(file), {}, std::make_shared<Report>()) {}
+
+Tuning::Tuning(nlohmann::json values, std::string file, std::string section,
+               std::shared_ptr<Report> report)
+    : m_values(std::move(values)), m_file(std::move(file)), m_section(std::move(section)),
+      m_report(std::move(report)) {}
+
 Tuning Tuning::Load(const std::string& name) {
     const std::string path = "Tuning/" + name + ".json";
     const auto text = engine::Resources::LoadText(path);
@@ -45,6 +53,7 @@ Tuning Tuning::Load(const std::string& name) {
 }
 
 void Tuning::Read(const char* key, float& target, TuningRange<float> range) const {
+    m_report->askedKeys.emplace(Where(key), false);
     const auto found = m_values.find(key);
     if (found == m_values.end()) {
         return;
@@ -64,6 +73,7 @@ void Tuning::Read(const char* key, float& target, TuningRange<float> range) cons
 }
 
 void Tuning::Read(const char* key, int& target, TuningRange<int> range) const {
+    m_report->askedKeys.emplace(Where(key), false);
     const auto found = m_values.find(key);
     if (found == m_values.end()) {
         return;
@@ -85,11 +95,33 @@ void Tuning::Read(const char* key, int& target, TuningRange<int> range) const {
 }
 
 Tuning Tuning::Section(const char* key) const {
+    m_report->askedKeys[Where(key)] = true;
     const auto found = m_values.find(key);
-    if (found == m_values.end() || !found->is_object()) {
-        return Tuning({}, m_file, Where(key));
+    if (found == m_values.end()) {
+        return Tuning(nlohmann::json::object(), m_file, Where(key), m_report);
     }
-    return Tuning(*found, m_file, Where(key));
+    if (!found->is_object()) {
+        WarnOnce(m_file + ": " + Where(key) + ": expected a section (a JSON object); keeping " +
+                 "the defaults of its keys");
+        return Tuning(nlohmann::json::object(), m_file, Where(key), m_report);
+    }
+    return Tuning(*found, m_file, Where(key), m_report);
+}
+
+void Tuning::WarnUnknownKeys() const {
+    WarnUnknownKeys(m_values, m_section);
+}
+
+void Tuning::WarnUnknownKeys(const nlohmann::json& values, const std::string& prefix) const {
+    for (const auto& [key, value] : values.items()) {
+        const std::string where = prefix.empty() ? key : prefix + "." + key;
+        const auto asked = m_report->askedKeys.find(where);
+        if (asked == m_report->askedKeys.end()) {
+            WarnOnce(m_file + ": " + where + ": unknown key; it is ignored");
+        } else if (asked->second && value.is_object()) {
+            WarnUnknownKeys(value, where);
+        }
+    }
 }
 
 std::string Tuning::Where(const char* key) const {
@@ -98,8 +130,13 @@ std::string Tuning::Where(const char* key) const {
 
 void Tuning::WarnKeepingDefault(const char* key, const std::string& defaultValue,
                                 const std::string& reason) const {
-    engine::Log::Warning(m_file + ": " + Where(key) + ": " + reason + "; keeping the default " +
-                         defaultValue);
+    WarnOnce(m_file + ": " + Where(key) + ": " + reason + "; keeping the default " + defaultValue);
+}
+
+void Tuning::WarnOnce(const std::string& line) const {
+    if (m_report->loggedLines.insert(line).second) {
+        engine::Log::Warning(line);
+    }
 }
 
 } // namespace Skater

@@ -13,6 +13,7 @@
 #include "game/skater/ControlCharaBase.h"
 #include "game/skater/SkatingArena.h"
 #include "game/skater/VirtualInput.h"
+#include "game/sound/MatchSounds.h"
 #include "persistence/CommonDefines.h"
 
 #include <algorithm>
@@ -234,6 +235,7 @@ void CharaSkater::updateState_Jumping() {
         }
         m_jumpForce = Vector3(0.0f, std::max(m_jumpUpMinSpeed, speed * m_jumpForcePerSpeed), 0.0f);
         m_stateStep = 1;
+        MatchSounds::Skater(m_spinSpeed > 0.0f ? SoundCue::SpinJump : SoundCue::Jump, m_id);
         if (MatchEvents::IsListening()) {
             MatchEvents::Emit("jump", {{"id", m_id},
                                        {"jumpType", m_spinSpeed > 0.0f ? 1 : 0},
@@ -257,6 +259,7 @@ void CharaSkater::updateState_Jumping() {
             m_animator->SetBool(AnimParam_OnGround, true);
             m_isSpinJumping = false;
             m_stateStep = 3;
+            MatchSounds::Skater(SoundCue::Land, m_id);
             if (MatchEvents::IsListening()) {
                 MatchEvents::Emit("land", {{"id", m_id}});
             }
@@ -308,6 +311,7 @@ void CharaSkater::AnimEvent_JumpUp() {
 
 void CharaSkater::AnimEvent_SkatePower() {
     m_skateWalkTime = engine::Time::CurrentTime();
+    MatchSounds::Skater(SoundCue::Push, m_id);
 }
 
 void CharaSkater::FixedUpdate() {

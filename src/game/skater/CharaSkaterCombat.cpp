@@ -12,6 +12,7 @@
 #include "game/skater/RagdollMaker.h"
 #include "game/skater/SkatingArena.h"
 #include "game/skater/StolenScore.h"
+#include "game/sound/MatchSounds.h"
 
 #include <algorithm>
 #include <vector>
@@ -118,6 +119,7 @@ void CharaSkater::onSkaterCollision(const engine::Collision& collision) {
         if (std::find(defended.begin(), defended.end(), m_currAttackId) == defended.end()) {
             defended.push_back(m_currAttackId);
         }
+        MatchSounds::Skater(SoundCue::Clash, m_id, other->m_id);
         if (MatchEvents::IsListening()) {
             MatchEvents::Emit("clash",
                               {{"id", m_id}, {"other", other->m_id}, {"attackId", m_currAttackId}});
@@ -167,6 +169,7 @@ void CharaSkater::Damaged(const Vector3& contactPoint, CharaSkater& attacker, fl
         StartRoutine(CoStolenScore(&attacker, m_totalScore));
         m_totalScore = 0.0f;
     }
+    MatchSounds::Skater(SoundCue::Knockdown, m_id, attacker.m_id);
     if (MatchEvents::IsListening()) {
         MatchEvents::Emit("knockdown", {{"id", m_id},
                                         {"attacker", attacker.m_id},
@@ -235,6 +238,7 @@ engine::Routine CharaSkater::CoStolenScore(engine::Ref<CharaSkater> attacker, fl
             StolenScore* token = arena->CreateStolenScore(piece, m_bodyTr, receiver->m_scoreTr);
             if (token != nullptr) {
                 token->SetReceiver(receiver);
+                MatchSounds::Token(SoundCue::TokenOut);
             }
             remaining -= piece;
         }

@@ -4,6 +4,7 @@
 #include "game/events/MatchEvents.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/SkatingArena.h"
+#include "game/sound/MatchSounds.h"
 
 #include <algorithm>
 
@@ -98,6 +99,9 @@ void CharaSkater::MultipleScore() {
     const float before = m_totalScore;
     const bool doubles = arena->IsPlaying();
     GetScore(m_totalScore);
+    if (doubles) {
+        MatchSounds::Skater(SoundCue::Gate, m_id);
+    }
     if (doubles && MatchEvents::IsListening()) {
         MatchEvents::Emit("gate", {{"id", m_id}, {"before", before}, {"after", m_totalScore}});
     }

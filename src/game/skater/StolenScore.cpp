@@ -9,6 +9,7 @@
 #include "game/events/MatchEvents.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/ScoreText.h"
+#include "game/sound/MatchSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,7 @@ void StolenScore::Arrive() {
     const bool paid = receiver != nullptr && m_trackingTr && receiver->CountsScore();
     if (receiver != nullptr && m_trackingTr) {
         receiver->GetScore(m_score);
+        MatchSounds::Token(SoundCue::TokenIn);
     }
     if (MatchEvents::IsListening()) {
         MatchEvents::Emit("token", {{"to", receiver != nullptr ? receiver->GetId() : -1},

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stb/stb_truetype.h>
 
 namespace engine::gl {
@@ -20,6 +20,12 @@ constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/vlgothic/VL-Got
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -51,7 +57,6 @@ std::u32string DecodeUtf8(std::string_view text) {
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 FontAtlas::FontAtlas() : m_pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
@@ -69,13 +74,32 @@ FontAtlas::~FontAtlas() {
     }
 }
 
-bool FontAtlas::LoadFont(const char* path) {
-    std::ifstream file(path, std::ios::binary);
+const char* FontAtlas::LatinFontPath() {
+    return kFontPath;
+}
+
+void FontAtlas::Embolden(unsigned char* field, size_t count, float pixels) {
+    const int shift = static_cast<int>(std::lround(pixels * DistanceScale()));
+    for (size_t i = 0; i < count; ++i) {
+        field[i] = static_cast<unsigned char>(std::clamp(field[i] + shift, 0, 255));
+    }
+}
+
+bool FontAtlas::LoadFont(const char* path, float embolden) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         return false;
     }
+    // One read of the whole file: a character at a time costs milliseconds at start-up.
     Font font;
-    font.data.assign(std::istreambuf_iterator<char>(file), {});
+    const std::streamoff size = file.tellg();
+    file.seekg(0);
+    if (size > 0) {
+        font.data.resize(static_cast<size_t>(size));
+        if (!file.read(reinterpret_cast<char*>(font.data.data()), size)) {
+            font.data.clear();
+        }
+    }
     font.info = std::make_unique<stbtt_fontinfo>();
     if (font.data.empty() ||
         stbtt_InitFont(font.info.get(), font.data.data(),
@@ -89,6 +113,7 @@ bool FontAtlas::LoadFont(const char* path) {
     stbtt_GetFontVMetrics(font.info.get(), &ascent, &descent, &gap);
     font.scale = kGlyphPixels / static_cast<float>(ascent - descent);
     font.ascent = static_cast<float>(ascent) * font.scale;
+    font.embolden = embolden;
     m_fonts.push_back(std::move(font));
     return true;
 }
@@ -96,7 +121,7 @@ bool FontAtlas::LoadFont(const char* path) {
 void FontAtlas::LoadFallbackFont() {
     if (!m_fallbackTried) {
         m_fallbackTried = true;
-        LoadFont(kFallbackPath);
+        LoadFont(kFallbackPath, kFallbackEmbolden);
     }
 }
 
@@ -135,6 +160,9 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint) {
                                                DistanceScale(), &w, &h, &xoff, &yoff);
     if (sdf == nullptr) {
         return glyph; // a blank such as the space
+    }
+    if (font->embolden > 0.0f) {
+        Embolden(sdf, static_cast<size_t>(w) * static_cast<size_t>(h), font->embolden);
     }
     if (m_penX + w + 1 > kAtlasSize) {
         m_penX = 1;
@@ -180,20 +208,21 @@ Vector2 FontAtlas::Layout(std::string_view utf8, TextAlign align, Vector2 pivot,
     if (m_fonts.empty()) {
         return {0.0f, 0.0f};
     }
-    const std::u32string text = DecodeUtf8(utf8);
+    // The scratch buffers keep their storage: laying out text allocates nothing once warm.
+    DecodeUtf8(utf8, m_codepoints);
     // Split into lines and measure them in atlas pixels.
-    std::vector<std::u32string_view> lines;
-    std::vector<float> widths;
+    m_lines.clear();
+    m_widths.clear();
     size_t start = 0;
-    const std::u32string_view all(text);
+    const std::u32string_view all(m_codepoints);
     for (size_t i = 0; i <= all.size(); ++i) {
         if (i == all.size() || all[i] == U'\n') {
-            lines.push_back(all.substr(start, i - start));
+            m_lines.push_back(all.substr(start, i - start));
             start = i + 1;
         }
     }
     float maxWidth = 0.0f;
-    for (const auto line : lines) {
+    for (const auto line : m_lines) {
         float width = 0.0f;
         for (size_t k = 0; k < line.size(); ++k) {
             width += GetGlyph(line[k]).advance;
@@ -201,21 +230,21 @@ Vector2 FontAtlas::Layout(std::string_view utf8, TextAlign align, Vector2 pivot,
                 width += Kerning(line[k], line[k + 1]);
             }
         }
-        widths.push_back(width);
+        m_widths.push_back(width);
         maxWidth = std::max(maxWidth, width);
     }
-    const float lineCount = static_cast<float>(lines.size());
+    const float lineCount = static_cast<float>(m_lines.size());
     const float descent = kGlyphPixels - m_fonts.front().ascent; // baseline above the bottom
     const float toLines = 1.0f / kGlyphPixels;
     const Vector2 box{maxWidth * toLines, lineCount};
     const Vector2 origin = -pivot * box;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const float slack = maxWidth - widths[li];
+    for (size_t li = 0; li < m_lines.size(); ++li) {
+        const float slack = maxWidth - m_widths[li];
         float penX = align == TextAlign::Left     ? 0.0f
                      : align == TextAlign::Center ? slack * 0.5f
                                                   : slack;
         const float baseline = (lineCount - 1.0f - static_cast<float>(li)) * kGlyphPixels + descent;
-        const auto line = lines[li];
+        const auto line = m_lines[li];
         for (size_t k = 0; k < line.size(); ++k) {
             const Glyph& g = GetGlyph(line[k]);
             if (g.placed) {

@@ -27,17 +27,24 @@ enum class TextAlign { Left, Center, Right };
 // Signed-distance glyphs of the game's fonts in one texture, made on demand with
 // stb_truetype: crisp at any size, with an outline for free. Latin text uses DejaVu Sans
 // Bold; characters it lacks (Japanese) come from VL Gothic when that font is installed, read
-// the first time such a character is asked for.
+// the first time such a character is asked for. VL Gothic has no bold face, so its glyphs are
+// emboldened in the distance field (kFallbackEmbolden) to match the bold Latin strokes.
 class FontAtlas {
 public:
     static constexpr int kAtlasSize = 1024;
     static constexpr float kGlyphPixels = 40.0f; // line height of the glyphs in the atlas
     static constexpr int kPadding = 5;           // distance field reach, atlas pixels
+    // Atlas pixels the fallback font's strokes grow on each side; the outline still fits in
+    // the padding.
+    static constexpr float kFallbackEmbolden = 1.1f;
 
     FontAtlas();
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // The face of Latin text, also the immediate-mode GUI's game font.
+    static const char* LatinFontPath();
 
     // False when no font could be read (text is then not drawn).
     bool HasFont() const { return !m_fonts.empty(); }
@@ -52,6 +59,9 @@ public:
     void Bind(GLenum unit);
     // How far one distance-field step reaches in atlas pixels (for the shader's outline).
     static float DistanceScale() { return 128.0f / kPadding; }
+    // Moves a glyph's edge `pixels` atlas pixels outward in its distance field (a bolder
+    // stroke); values saturate at the field's ends.
+    static void Embolden(unsigned char* field, size_t count, float pixels);
 
 private:
     struct Font {
@@ -59,6 +69,7 @@ private:
         std::unique_ptr<stbtt_fontinfo> info;
         float scale = 0.0f; // font units to atlas pixels
         float ascent = 0.0f;
+        float embolden = 0.0f; // atlas pixels added to each side of a stroke
     };
     struct Glyph {
         bool placed = false;
@@ -69,7 +80,7 @@ private:
         float advance = 0.0f;
     };
 
-    bool LoadFont(const char* path);
+    bool LoadFont(const char* path, float embolden = 0.0f);
     void LoadFallbackFont();
     const Font* FindFont(int codepoint) const;
     const Glyph& GetGlyph(char32_t codepoint);
@@ -78,6 +89,9 @@ private:
     std::vector<Font> m_fonts;
     std::map<char32_t, Glyph> m_glyphs;
     std::vector<unsigned char> m_pixels;
+    std::u32string m_codepoints; // Layout's scratch
+    std::vector<std::u32string_view> m_lines;
+    std::vector<float> m_widths;
     int m_penX = 1;
     int m_penY = 1;
     int m_rowHeight = 0;
@@ -89,5 +103,7 @@ private:
 
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out`, reusing its storage.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 } // namespace engine::gl

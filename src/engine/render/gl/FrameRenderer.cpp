@@ -14,7 +14,8 @@ bool FrameRenderer::Init(std::string& error) {
 RenderStats FrameRenderer::Render(int width, int height) {
     RenderStats stats;
     RenderWorld* world = RenderWorld::Current();
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = m_cameras;
+    cameras.clear();
     if (world != nullptr) {
         for (Camera* camera : world->Cameras().Items()) {
             if (camera->IsActiveAndEnabled()) {
@@ -22,8 +23,16 @@ RenderStats FrameRenderer::Render(int width, int height) {
             }
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // By depth, keeping the order of equal ones; an insertion sort needs no buffer
+    // (std::stable_sort allocates one every call).
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        Camera* camera = cameras[i];
+        size_t j = i;
+        for (; j > 0 && cameras[j - 1]->Depth() > camera->Depth(); --j) {
+            cameras[j] = cameras[j - 1];
+        }
+        cameras[j] = camera;
+    }
     if (cameras.empty()) {
         glViewport(0, 0, width, height);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

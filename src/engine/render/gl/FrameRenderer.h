@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Camera;
+}
+
 namespace engine::gl {
 
 // Draws one whole frame of the running engine into the current GL framebuffer: every camera
@@ -31,12 +35,15 @@ public:
 
     FontAtlas& Font() { return m_font; }
     GeometryBatch& Batch() { return m_batch; }
+    const GeometryBatch& Batch() const { return m_batch; }
+    const SceneRenderer& Scene() const { return m_scene; }
 
 private:
     FontAtlas m_font;
     GeometryBatch m_batch;
     SceneRenderer m_scene;
     std::vector<OverlayPass> m_overlays;
+    std::vector<Camera*> m_cameras; // the frame's, kept for their storage
 };
 
 // Reads the current framebuffer (the frame just drawn) and writes it as a PNG.

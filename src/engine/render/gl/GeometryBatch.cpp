@@ -53,7 +53,6 @@ void main() {
 
 GeometryBatch::~GeometryBatch() {
     if (m_vao != 0) {
-        glDeleteBuffers(1, &m_buffer);
         glDeleteVertexArrays(1, &m_vao);
     }
 }
@@ -66,9 +65,9 @@ bool GeometryBatch::Init(std::string& error) {
     m_atlasLocation = m_program.Uniform("uAtlas");
     m_edgeLocation = m_program.Uniform("uOutlineEdge");
     glGenVertexArrays(1, &m_vao);
-    glGenBuffers(1, &m_buffer);
+    m_buffer.Init();
     glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffer.Id());
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -121,14 +120,11 @@ void GeometryBatch::Flush(const Matrix4& matrix, FontAtlas& font, RenderStats& s
     SetUniform(m_edgeLocation, 0.5f - 2.5f * FontAtlas::DistanceScale() / 255.0f);
     font.Bind(GL_TEXTURE1);
     glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    const size_t bytes = m_vertices.size() * sizeof(Vertex);
-    if (bytes > m_capacity) {
-        m_capacity = std::max(bytes, m_capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_vertices.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
+    // Each flush writes behind the last one, so it never waits for the draw before it.
+    const size_t offset =
+        m_buffer.Write(m_vertices.data(), m_vertices.size() * sizeof(Vertex), sizeof(Vertex));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(offset / sizeof(Vertex)),
+                 static_cast<GLsizei>(m_vertices.size()));
     glBindVertexArray(0);
     ++stats.drawCalls;
     if (ui) {

@@ -4,6 +4,7 @@
 #include "engine/core/MathTypes.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/StreamBuffer.h"
 
 #include <cstdint>
 #include <epoxy/gl.h>
@@ -38,6 +39,7 @@ public:
     void AddSolidQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
                       const Color& color);
     bool Empty() const { return m_vertices.empty(); }
+    const StreamBuffer& Buffer() const { return m_buffer; }
 
     // Draws what was added with `matrix` (object to clip space) and clears the batch.
     void Flush(const Matrix4& matrix, FontAtlas& font, RenderStats& stats, bool ui);
@@ -48,9 +50,8 @@ private:
     GLint m_atlasLocation = -1;
     GLint m_edgeLocation = -1;
     GLuint m_vao = 0;
-    GLuint m_buffer = 0;
-    size_t m_capacity = 0;
-    std::vector<Vertex> m_vertices;
+    StreamBuffer m_buffer;
+    std::vector<Vertex> m_vertices; // keeps its storage from flush to flush
 };
 
 } // namespace engine::gl

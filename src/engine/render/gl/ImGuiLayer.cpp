@@ -2,16 +2,20 @@
 
 #include "engine/render/ImmediateGui.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/gl/FontAtlas.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cfloat>
+#include <fstream>
 #include <imgui.h>
 
 namespace engine::gl {
 
 ImGuiLayer::~ImGuiLayer() {
     if (m_ready) {
+        ImmediateGui::SetGameFont(nullptr);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
@@ -29,6 +33,14 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, std::string& error) {
         error = "cannot start the immediate-mode GUI";
         ImGui::DestroyContext();
         return false;
+    }
+    // ImGui's pixel face stays the default (the debug overlay); the game's face is added for
+    // menus that players read. ImGui asserts on a font file it cannot open, so look first.
+    io.Fonts->AddFontDefault();
+    const char* fontPath = FontAtlas::LatinFontPath();
+    if (std::ifstream(fontPath).good()) {
+        ImmediateGui::SetGameFont(
+            io.Fonts->AddFontFromFileTTF(fontPath, ImmediateGui::kGameFontPixels));
     }
     m_ready = true;
     return true;
@@ -54,17 +66,31 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& event) {
     }
 }
 
-void ImGuiLayer::Render(const OverlayFigures& figures, RenderStats& stats) {
+void ImGuiLayer::Render(const OverlayFigures& figures, const ScreenPlacement& placement,
+                        RenderStats& stats) {
     if (!m_ready) {
         return;
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The back end measured the window; the GUI lives on the game's screen.
+    ImGuiIO& io = ImGui::GetIO();
+    const float width = static_cast<float>(placement.screenWidth);
+    const float height = static_cast<float>(placement.screenHeight);
+    io.DisplaySize = ImVec2(width, height);
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    if (io.MousePos.x != -FLT_MAX) {
+        const ImVec2 mouse((io.MousePos.x - placement.left) * placement.pixelsPerUnitX,
+                           (io.MousePos.y - placement.top) * placement.pixelsPerUnitY);
+        const bool onScreen =
+            mouse.x >= 0.0f && mouse.y >= 0.0f && mouse.x <= width && mouse.y <= height;
+        io.MousePos = onScreen ? mouse : ImVec2(-FLT_MAX, -FLT_MAX);
+    }
     ImGui::NewFrame();
     if (RenderWorld* world = RenderWorld::Current()) {
         // OnGUI may create or destroy components: walk a copy.
-        const std::vector<ImmediateGui*> guis = world->Guis().Items();
-        for (ImmediateGui* gui : guis) {
+        m_guis.assign(world->Guis().Items().begin(), world->Guis().Items().end());
+        for (ImmediateGui* gui : m_guis) {
             if (gui->IsActiveAndEnabled()) {
                 gui->OnGUI();
             }
@@ -82,7 +108,6 @@ void ImGuiLayer::Render(const OverlayFigures& figures, RenderStats& stats) {
     }
     stats.triangles += data->TotalIdxCount / 3;
     ImGui_ImplOpenGL3_RenderDrawData(data);
-    const ImGuiIO& io = ImGui::GetIO();
     m_wantsMouse = io.WantCaptureMouse;
     m_wantsKeyboard = io.WantCaptureKeyboard;
 }

@@ -4,9 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
+
+namespace engine {
+class ImmediateGui;
+}
 
 namespace engine::gl {
 
@@ -21,6 +26,18 @@ public:
         int bodies = -1;                    // -1: no physics
     };
 
+    // Where the game's screen sits in the window: ImGui lays out and draws in the screen's
+    // pixels (into the screen's framebuffer), and the mouse, read in window units, maps
+    // through this.
+    struct ScreenPlacement {
+        int screenWidth = 0;
+        int screenHeight = 0;
+        float left = 0.0f; // window units of the screen's top-left corner
+        float top = 0.0f;
+        float pixelsPerUnitX = 1.0f; // screen pixels per window unit
+        float pixelsPerUnitY = 1.0f;
+    };
+
     ImGuiLayer() = default;
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
@@ -31,12 +48,15 @@ public:
     bool ProcessEvent(const SDL_Event& event);
     void ToggleOverlay() { m_overlay = !m_overlay; }
     bool OverlayShown() const { return m_overlay; }
-    // Draws this frame's immediate-mode GUI over what is in the framebuffer.
-    void Render(const OverlayFigures& figures, RenderStats& stats);
+    // Draws this frame's immediate-mode GUI over what is in the bound framebuffer, which holds
+    // the game's screen.
+    void Render(const OverlayFigures& figures, const ScreenPlacement& placement,
+                RenderStats& stats);
 
 private:
     void DrawOverlay(const OverlayFigures& figures, const RenderStats& stats);
 
+    std::vector<ImmediateGui*> m_guis; // the frame's, copied: OnGUI may change the list
     bool m_ready = false;
     bool m_overlay = false;
     bool m_wantsMouse = false;

@@ -26,9 +26,6 @@ SceneRenderer::~SceneRenderer() {
     if (m_skyVao != 0) {
         glDeleteVertexArrays(1, &m_skyVao);
     }
-    if (m_instanceBuffer != 0) {
-        glDeleteBuffers(1, &m_instanceBuffer);
-    }
     if (m_shadowFramebuffer != 0) {
         glDeleteFramebuffers(1, &m_shadowFramebuffer);
         glDeleteTextures(1, &m_shadowTexture);
@@ -42,7 +39,7 @@ bool SceneRenderer::Init(std::string& error) {
         return false;
     }
     glGenVertexArrays(1, &m_skyVao);
-    glGenBuffers(1, &m_instanceBuffer);
+    m_instanceBuffer.Init();
     glGenTextures(1, &m_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
@@ -75,26 +72,15 @@ void SceneRenderer::AddInstance(const std::shared_ptr<Mesh>& mesh, const Materia
     if (material == nullptr) {
         material = &m_defaultMaterial;
     }
-    const auto key = std::make_pair(static_cast<const Mesh*>(mesh.get()), material);
-    auto [it, added] = m_batchIndex.try_emplace(key, m_batches.size());
-    if (added) {
-        m_batches.push_back({mesh, material, {}});
-    }
-    m_batches[it->second].models.push_back(model);
+    m_batches.Add(mesh, material, model);
     if (castShadows && !material->IsTransparent()) {
-        auto [sit, sadded] = m_shadowIndex.try_emplace(mesh.get(), m_shadowBatches.size());
-        if (sadded) {
-            m_shadowBatches.push_back({mesh, nullptr, {}});
-        }
-        m_shadowBatches[sit->second].models.push_back(model);
+        m_shadowBatches.Add(mesh, nullptr, model);
     }
 }
 
 void SceneRenderer::CollectBatches(RenderWorld& world) {
-    m_batches.clear();
-    m_shadowBatches.clear();
-    m_batchIndex.clear();
-    m_shadowIndex.clear();
+    m_batches.BeginFrame();
+    m_shadowBatches.BeginFrame();
     for (Renderer* renderer : world.Renderers().Items()) {
         if (!renderer->IsActiveAndEnabled()) {
             continue;
@@ -160,25 +146,23 @@ Matrix4 SceneRenderer::ShadowMatrix(const Camera& camera, const Vector3& lightDi
     return projection * view;
 }
 
+void SceneRenderer::UploadInstances() {
+    m_instances.clear();
+    m_shadowBatches.Pack(m_instances);
+    m_batches.Pack(m_instances);
+    m_instanceOffset = m_instanceBuffer.Write(
+        m_instances.data(), m_instances.size() * sizeof(Matrix4), sizeof(Matrix4));
+}
+
 void SceneRenderer::BindInstances(const GlMeshCache::Entry& entry,
-                                  const std::vector<Matrix4>& models) {
+                                  const InstanceBatches::Batch& batch) {
     glBindVertexArray(entry.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    const size_t bytes = models.size() * sizeof(Matrix4);
-    if (bytes > m_instanceCapacity) {
-        m_instanceCapacity = std::max(bytes, m_instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr,
-                     GL_STREAM_DRAW);
-    } else {
-        // Orphan the storage so the driver need not wait for the previous draw.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), models.data());
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer.Id());
+    const size_t start = m_instanceOffset + batch.firstInstance * sizeof(Matrix4);
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(2 + column);
         glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                              reinterpret_cast<void*>(column * sizeof(Vector4)));
+                              reinterpret_cast<void*>(start + column * sizeof(Vector4)));
         glVertexAttribDivisor(2 + column, 1);
     }
 }
@@ -194,9 +178,10 @@ void SceneRenderer::DrawShadowPass(const Matrix4& lightViewProj, RenderStats& st
     glPolygonOffset(2.0f, 4.0f);
     m_depthProgram.Use();
     SetUniform(m_depthProgram.Uniform("uLightViewProj"), lightViewProj);
-    for (const Batch& batch : m_shadowBatches) {
+    for (size_t i = 0; i < m_shadowBatches.Count(); ++i) {
+        const InstanceBatches::Batch& batch = m_shadowBatches[i];
         const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
-        BindInstances(entry, batch.models);
+        BindInstances(entry, batch);
         glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.models.size()));
         ++stats.drawCalls;
@@ -216,8 +201,13 @@ void SceneRenderer::SetAtmosphere(const GlProgram& program, const Atmosphere& at
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const Matrix4& viewProj, RenderStats& stats) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane: the depth test leaves only the pixels
+    // they did not cover, so the sky's shader runs where it shows.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     m_skyProgram.Use();
     SetAtmosphere(m_skyProgram, camera.GetAtmosphere());
     SetUniform(m_skyProgram.Uniform("uInvViewProj"), glm::inverse(viewProj));
@@ -227,11 +217,11 @@ void SceneRenderer::DrawSky(const Camera& camera, const Matrix4& viewProj, Rende
     ++stats.drawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const Matrix4& viewProj,
-                                const Matrix4& lightViewProj, bool shadows, RenderStats& stats) {
+                                const Matrix4& lightViewProj, bool shadows, bool transparentPass,
+                                RenderStats& stats) {
     const Light* light = Light::Main();
     m_litProgram.Use();
     SetUniform(m_litProgram.Uniform("uViewProj"), viewProj);
@@ -262,31 +252,29 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
     glCullFace(GL_BACK);
     // Meshes wind counter-clockwise seen from outside; the view's z flip mirrors that.
     glFrontFace(GL_CW);
-    for (const bool transparentPass : {false, true}) {
-        if (transparentPass) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
+    if (transparentPass) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    for (size_t i = 0; i < m_batches.Count(); ++i) {
+        const InstanceBatches::Batch& batch = m_batches[i];
+        if (batch.material->IsTransparent() != transparentPass) {
+            continue;
         }
-        for (const Batch& batch : m_batches) {
-            if (batch.material->IsTransparent() != transparentPass) {
-                continue;
-            }
-            const Material& m = *batch.material;
-            const Color& c = m.GetColor();
-            SetUniform(colorLocation, Vector4(c.r, c.g, c.b, c.a));
-            SetUniform(emissionLocation, ToVector(m.Emission()));
-            SetUniform(smoothLocation, m.Smoothness());
-            SetUniform(unlitLocation, m.Unlit() ? 1 : 0);
-            const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
-            BindInstances(entry, batch.models);
-            glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(batch.models.size()));
-            ++stats.drawCalls;
-            stats.instances += static_cast<int>(batch.models.size());
-            stats.triangles +=
-                static_cast<int64_t>(batch.mesh->TriangleCount() * batch.models.size());
-        }
+        const Material& m = *batch.material;
+        const Color& c = m.GetColor();
+        SetUniform(colorLocation, Vector4(c.r, c.g, c.b, c.a));
+        SetUniform(emissionLocation, ToVector(m.Emission()));
+        SetUniform(smoothLocation, m.Smoothness());
+        SetUniform(unlitLocation, m.Unlit() ? 1 : 0);
+        const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
+        BindInstances(entry, batch);
+        glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.models.size()));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(batch.models.size());
+        stats.triangles += static_cast<int64_t>(batch.mesh->TriangleCount() * batch.models.size());
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -300,13 +288,14 @@ void SceneRenderer::AddLines(RenderWorld& world, const Camera& camera, GeometryB
         if (line == nullptr || !line->IsActiveAndEnabled() || line->PositionCount() < 2) {
             continue;
         }
-        const std::vector<Vector3> points = line->WorldPositions();
+        line->WorldPositions(m_linePoints);
+        const std::vector<Vector3>& points = m_linePoints;
         const Color tint = line->GetMaterial() ? line->GetMaterial()->GetColor() : Color::White();
         const bool flat = line->GetAlignment() == LineRenderer::Alignment::Flat;
         const Vector3 lift = flat ? Vector3(0.0f, 0.01f, 0.0f) : Vector3(0.0f);
         const size_t n = points.size();
-        std::vector<GeometryBatch::Vertex> left(n);
-        std::vector<GeometryBatch::Vertex> right(n);
+        m_lineLeft.resize(n);
+        m_lineRight.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const Vector3 tangent = points[std::min(i + 1, n - 1)] - points[i == 0 ? 0 : i - 1];
             const Vector3 facing = flat ? kVectorUp : eye - points[i];
@@ -316,11 +305,11 @@ void SceneRenderer::AddLines(RenderWorld& world, const Camera& camera, GeometryB
             const float t = static_cast<float>(i) / static_cast<float>(n - 1);
             const Vector3 offset = side * (line->WidthAt(t) * 0.5f);
             const uint32_t color = GeometryBatch::Pack(line->ColorAt(t) * tint);
-            left[i] = {points[i] + lift - offset, {-1.0f, -1.0f}, color, 0};
-            right[i] = {points[i] + lift + offset, {-1.0f, -1.0f}, color, 0};
+            m_lineLeft[i] = {points[i] + lift - offset, {-1.0f, -1.0f}, color, 0};
+            m_lineRight[i] = {points[i] + lift + offset, {-1.0f, -1.0f}, color, 0};
         }
         for (size_t i = 0; i + 1 < n; ++i) {
-            batch.AddQuad(left[i], right[i], right[i + 1], left[i + 1]);
+            batch.AddQuad(m_lineLeft[i], m_lineRight[i], m_lineRight[i + 1], m_lineLeft[i + 1]);
         }
     }
 }
@@ -366,7 +355,7 @@ void SceneRenderer::AddTexts(RenderWorld& world, const Camera& camera, FontAtlas
         const Vector2 pivot{static_cast<float>(anchor % 3) * 0.5f,
                             1.0f - static_cast<float>(anchor / 3) * 0.5f};
         const TextAlign align = static_cast<TextAlign>(static_cast<int>(text->GetAlignment()));
-        font.Layout(text->Text(), align, pivot, m_glyphs);
+        const std::vector<GlyphQuad>& glyphs = m_texts.Get(text, text->Text(), align, pivot, font);
         const Transform& t = text->GetTransform();
         const Transform& basis = text->FaceCamera() ? camera.GetTransform() : t;
         const Vector3 scale = t.LossyScale() * text->CharacterSize();
@@ -375,7 +364,7 @@ void SceneRenderer::AddTexts(RenderWorld& world, const Camera& camera, FontAtlas
         const Vector3 origin = t.Position();
         const uint32_t color = GeometryBatch::Pack(text->GetColor());
         const uint32_t outline = GeometryBatch::Pack(text->OutlineColor());
-        for (const GlyphQuad& q : m_glyphs) {
+        for (const GlyphQuad& q : glyphs) {
             auto at = [&](float x, float y) { return origin + right * x + up * y; };
             batch.AddQuad({at(q.min.x, q.min.y), {q.uvMin.x, q.uvMin.y}, color, outline},
                           {at(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, color, outline},
@@ -390,9 +379,10 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     CollectBatches(world);
+    UploadInstances();
     const Light* light = Light::Main();
     const bool shadows = light != nullptr && light->Shadows() && world.ShadowDistance() > 0.0f &&
-                         !m_shadowBatches.empty();
+                         !m_shadowBatches.Empty();
     Matrix4 lightViewProj(1.0f);
     if (shadows) {
         lightViewProj = ShadowMatrix(camera, light->Direction(), world.ShadowDistance());
@@ -409,10 +399,11 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     glDisable(GL_BLEND);
 
     const Matrix4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
+    DrawLitPass(world, camera, viewProj, lightViewProj, shadows, false, stats);
     if (camera.GetAtmosphere().enabled) {
         DrawSky(camera, viewProj, stats);
     }
-    DrawLitPass(world, camera, viewProj, lightViewProj, shadows, stats);
+    DrawLitPass(world, camera, viewProj, lightViewProj, shadows, true, stats);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -425,6 +416,9 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     AddTexts(world, camera, font, batch);
     batch.Flush(viewProj, font, stats, false);
     glDepthMask(GL_TRUE);
+    m_batches.EndFrame();
+    m_shadowBatches.EndFrame();
+    m_texts.EndFrame();
     m_meshes.Collect();
 }
 

@@ -9,12 +9,13 @@
 #include "engine/render/gl/GeometryBatch.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/InstanceBatches.h"
+#include "engine/render/gl/StreamBuffer.h"
+#include "engine/render/gl/TextLayoutCache.h"
 
 #include <epoxy/gl.h>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine::gl {
@@ -35,26 +36,25 @@ public:
     // Draws into the bound framebuffer of `width` x `height` pixels.
     void Render(RenderWorld& world, const Camera& camera, int width, int height, FontAtlas& font,
                 GeometryBatch& batch, RenderStats& stats);
+    const StreamBuffer& InstanceBuffer() const { return m_instanceBuffer; }
 
 private:
-    struct Batch {
-        std::shared_ptr<const Mesh> mesh;
-        const Material* material = nullptr;
-        std::vector<Matrix4> models;
-    };
-
     void CollectBatches(RenderWorld& world);
     void AddInstance(const std::shared_ptr<Mesh>& mesh, const Material* material,
                      const Matrix4& model, bool castShadows);
     Matrix4 ShadowMatrix(const Camera& camera, const Vector3& lightDirection, float distance) const;
     void DrawShadowPass(const Matrix4& lightViewProj, RenderStats& stats);
     static void SetAtmosphere(const GlProgram& program, const Atmosphere& atmosphere);
-    // The sky gradient behind everything (one full-screen triangle).
+    // The sky gradient behind everything (one full-screen triangle at the far plane).
     void DrawSky(const Camera& camera, const Matrix4& viewProj, RenderStats& stats);
+    // The opaque or the transparent meshes, lit.
     void DrawLitPass(RenderWorld& world, const Camera& camera, const Matrix4& viewProj,
-                     const Matrix4& lightViewProj, bool shadows, RenderStats& stats);
-    // Uploads the models of a batch and points the mesh's instance attributes at them.
-    void BindInstances(const GlMeshCache::Entry& entry, const std::vector<Matrix4>& models);
+                     const Matrix4& lightViewProj, bool shadows, bool transparentPass,
+                     RenderStats& stats);
+    // Writes every batch's models into the instance buffer, once a frame.
+    void UploadInstances();
+    // Points the mesh's instance attributes at the batch's models in the instance buffer.
+    void BindInstances(const GlMeshCache::Entry& entry, const InstanceBatches::Batch& batch);
     void AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch);
     // Every living particle as a two-sided quad in its colour.
     void AddParticles(RenderWorld& world, const Camera& camera, GeometryBatch& batch);
@@ -65,15 +65,17 @@ private:
     GlProgram m_skyProgram;
     GLuint m_skyVao = 0;
     GlMeshCache m_meshes;
-    GLuint m_instanceBuffer = 0;
-    size_t m_instanceCapacity = 0;
+    StreamBuffer m_instanceBuffer;
+    size_t m_instanceOffset = 0; // bytes: where this frame's models start in the buffer
     GLuint m_shadowTexture = 0;
     GLuint m_shadowFramebuffer = 0;
-    std::vector<Batch> m_batches;       // by mesh and material, first-seen order
-    std::vector<Batch> m_shadowBatches; // by mesh only
-    std::map<std::pair<const Mesh*, const Material*>, size_t> m_batchIndex;
-    std::map<const Mesh*, size_t> m_shadowIndex;
-    std::vector<GlyphQuad> m_glyphs;
+    InstanceBatches m_batches;        // by mesh and material
+    InstanceBatches m_shadowBatches;  // by mesh only
+    std::vector<Matrix4> m_instances; // the frame's models, batch after batch
+    std::vector<Vector3> m_linePoints;
+    std::vector<GeometryBatch::Vertex> m_lineLeft;
+    std::vector<GeometryBatch::Vertex> m_lineRight;
+    TextLayoutCache m_texts;
     Material m_defaultMaterial{"Default", Color(0.8f, 0.8f, 0.8f)};
 };
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
+#include <string_view>
 
 namespace engine::gl {
 
@@ -20,21 +21,12 @@ namespace {
 
 constexpr int kCircleSegments = 48;
 
-void Collect(const Transform& node, std::vector<const Graphic*>& out) {
-    const GameObject& object = node.GetGameObject();
-    if (!object.ActiveInHierarchy()) {
-        return;
-    }
-    std::vector<Graphic*> own;
-    object.GetComponents(own);
-    for (const Graphic* graphic : own) {
-        if (graphic->IsActiveAndEnabled()) {
-            out.push_back(graphic);
-        }
-    }
-    for (const Transform* child : node.Children()) {
-        Collect(*child, out);
-    }
+// True when `text` holds `word` (lower case), ignoring the case of ASCII letters.
+bool ContainsWord(std::string_view text, std::string_view word) {
+    const auto lower = [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [&](char a, char b) {
+               return lower(static_cast<unsigned char>(a)) == b;
+           }) != text.end();
 }
 
 // The point on the shape's outline in direction `angle` (radians, 0 = right,
@@ -81,23 +73,34 @@ void AddCrown(GeometryBatch& batch, const Rect& r, uint32_t color) {
 } // namespace
 
 bool IsCrownSprite(const std::string& spriteName) {
-    std::string name = spriteName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return name.find("crown") != std::string::npos;
+    return ContainsWord(spriteName, "crown");
 }
 
 bool IsRoundSprite(const std::string& spriteName) {
-    std::string name = spriteName;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     for (const char* word : {"circle", "round", "knob", "stick", "handle", "base", "clock", "timer",
                              "dot", "disc", "ring"}) {
-        if (name.find(word) != std::string::npos) {
+        if (ContainsWord(spriteName, word)) {
             return true;
         }
     }
     return false;
+}
+
+void UiRenderer::Collect(const Transform& node) {
+    const GameObject& object = node.GetGameObject();
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    m_nodeGraphics.clear();
+    object.GetComponents(m_nodeGraphics);
+    for (const Graphic* graphic : m_nodeGraphics) {
+        if (graphic->IsActiveAndEnabled()) {
+            m_graphics.push_back(graphic);
+        }
+    }
+    for (const Transform* child : node.Children()) {
+        Collect(*child);
+    }
 }
 
 void UiRenderer::AddGraphic(const Graphic& graphic) {
@@ -111,14 +114,15 @@ void UiRenderer::AddGraphic(const Graphic& graphic) {
         const float px = static_cast<float>(anchor % 3) * 0.5f;
         const float py = 1.0f - static_cast<float>(anchor / 3) * 0.5f;
         const auto align = static_cast<TextAlign>(anchor % 3);
-        m_font.Layout(text->GetText(), align, {px, py}, m_glyphs);
+        const std::vector<GlyphQuad>& glyphs =
+            m_texts.Get(text, text->GetText(), align, {px, py}, m_font);
         // Font size is in the element's units; its world scale turns them into pixels.
         const float size =
             static_cast<float>(text->FontSize()) * graphic.GetRectTransform().WorldScale().y;
         const Vector2 origin{r.x + r.width * px, r.y + r.height * py};
         const uint32_t packed = GeometryBatch::Pack(color);
         const uint32_t outline = GeometryBatch::Pack(Color(0.04f, 0.05f, 0.16f, 0.85f * color.a));
-        for (const GlyphQuad& q : m_glyphs) {
+        for (const GlyphQuad& q : glyphs) {
             const Vector2 a = origin + q.min * size;
             const Vector2 b = origin + q.max * size;
             m_batch.AddQuad({{a.x, a.y, 0}, {q.uvMin.x, q.uvMin.y}, packed, outline},
@@ -195,19 +199,18 @@ void UiRenderer::Render(int width, int height, RenderStats& stats) {
     if (ui == nullptr) {
         return;
     }
-    std::vector<Canvas*> canvases;
-    ui->CanvasesInDrawOrder(canvases);
-    std::vector<const Graphic*> graphics;
-    for (const Canvas* canvas : canvases) {
+    ui->CanvasesInDrawOrder(m_canvases);
+    for (const Canvas* canvas : m_canvases) {
         if (!canvas->IsRootCanvas() || !canvas->IsActiveAndEnabled()) {
             continue;
         }
-        graphics.clear();
-        Collect(canvas->GetTransform(), graphics);
-        for (const Graphic* graphic : graphics) {
+        m_graphics.clear();
+        Collect(canvas->GetTransform());
+        for (const Graphic* graphic : m_graphics) {
             AddGraphic(*graphic);
         }
     }
+    m_texts.EndFrame();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

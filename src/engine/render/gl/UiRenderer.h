@@ -3,13 +3,16 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GeometryBatch.h"
+#include "engine/render/gl/TextLayoutCache.h"
 
 #include <string>
 #include <vector>
 
 namespace engine {
+class Canvas;
 class Graphic;
-}
+class Transform;
+} // namespace engine
 
 namespace engine::gl {
 
@@ -21,13 +24,20 @@ class UiRenderer {
 public:
     UiRenderer(FontAtlas& font, GeometryBatch& batch) : m_font(font), m_batch(batch) {}
     void Render(int width, int height, RenderStats& stats);
+    const TextLayoutCache& Texts() const { return m_texts; }
 
 private:
+    // The enabled graphics under `node`, parents before children, into m_graphics.
+    void Collect(const Transform& node);
     void AddGraphic(const Graphic& graphic);
 
     FontAtlas& m_font;
     GeometryBatch& m_batch;
-    std::vector<GlyphQuad> m_glyphs;
+    TextLayoutCache m_texts;
+    // Kept from frame to frame so that a steady frame allocates nothing.
+    std::vector<Canvas*> m_canvases;
+    std::vector<const Graphic*> m_graphics;
+    std::vector<Graphic*> m_nodeGraphics;
 };
 
 // True for sprite names drawn as a crown (the leader's icon).

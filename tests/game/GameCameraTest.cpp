@@ -1,8 +1,8 @@
-#include "engine/render/Camera.h"
+#include "game/camera/GameCamera.h"
 
 #include "MatchFixture.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "game/camera/GameCamera.h"
+#include "engine/render/Camera.h"
 
 namespace {
 void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tolerance) {
@@ -12,14 +12,14 @@ void ExpectNear(const engine::Vector3& a, const engine::Vector3& b, float tolera
 }
 } // namespace
 
-class CameraTest : public MatchTest {
+class GameCameraTest : public MatchTest {
 protected:
     Skater::GameCamera* Follow() const {
         return engine::GameObject::Find("Main Camera")->GetComponent<Skater::GameCamera>();
     }
 };
 
-TEST_F(CameraTest, StandsAtTheWorldOffsetAndLooksJustAboveTheSkater) {
+TEST_F(GameCameraTest, StandsAtTheWorldOffsetAndLooksJustAboveTheSkater) {
     UntilWaitingForTouch();
     const engine::Vector3 p = Player()->GetTransform().Position();
     const engine::Vector3 camera = Follow()->GetTransform().Position();
@@ -32,7 +32,7 @@ TEST_F(CameraTest, StandsAtTheWorldOffsetAndLooksJustAboveTheSkater) {
     ExpectNear(forward, glm::normalize(gaze - camera), 0.01f);
 }
 
-TEST_F(CameraTest, PullsBackAtSpeedAndLagsWhenAJumpStarts) {
+TEST_F(GameCameraTest, PullsBackAtSpeedAndLagsWhenAJumpStarts) {
     StartMatch();
     PlayerBody()->SetDrag(0.0f);
     Player()->GetComponent<engine::CapsuleCollider>()->SetFriction(0.0f);
@@ -53,7 +53,7 @@ TEST_F(CameraTest, PullsBackAtSpeedAndLagsWhenAJumpStarts) {
     EXPECT_FLOAT_EQ(Follow()->FollowingPower(), 1.0f);
 }
 
-TEST_F(CameraTest, ClearingTheTargetFreezesTheCamera) {
+TEST_F(GameCameraTest, ClearingTheTargetFreezesTheCamera) {
     StartMatch();
     Follow()->SetTargetObj(nullptr);
     const engine::Vector3 before = Follow()->GetTransform().Position();
