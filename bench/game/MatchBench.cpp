@@ -7,7 +7,9 @@
 // match of its own, what a frame costs in which the player's homing attack knocks a rival down
 // (there the rivals stand still where they are put); last, in another won by the player, what
 // the winner's show costs a frame (confetti and bouquets allocate only in the frames that make
-// them).
+// them). Then the cost of a frame of play with 8, 16, 32 and 64 skaters (a benchmark-only
+// setting of the match), and the peak memory of a whole headless match run by the game itself.
+// Each figure is printed beside its target.
 
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
@@ -31,18 +33,28 @@
 #include "game/skater/StolenScore.h"
 #include "persistence/DataFolder.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 using Skater::GameMaster;
+
+// Speed of a headless match of eight skaters, in game seconds per wall-clock second.
+constexpr double kTargetSpeed = 1500.0;
+constexpr double kFlagSpeed = 1000.0;
 
 bool Playing() {
     const GameMaster* master = GameMaster::Instance();
@@ -441,6 +453,131 @@ int BenchKnockDowns() {
     return 0;
 }
 
+// Where the scaling runs put rival `id`: rings around the rink's middle, 2.5 m or more apart,
+// clear of the player's start.
+engine::Vector3 RingSpot(int id) {
+    int index = id - 1;
+    for (float radius = 5.0f;; radius += 3.0f) {
+        const int places = static_cast<int>(2.0f * 3.14159265f * radius / 2.5f);
+        if (index < places) {
+            const float angle = 2.0f * 3.14159265f * static_cast<float>(index) / places;
+            return {radius * std::cos(angle), 0.0f, radius * std::sin(angle)};
+        }
+        index -= places;
+    }
+}
+
+struct ScalingRun {
+    int skaters = 0;
+    double microsecondsPerFrame = 0.0;
+    double firstSecondsPerFrame = 0.0; // the first 2 s, before the fights
+    int frames = 0;
+    int ragdolls = 0; // skaters down at the end
+};
+
+// A match with `skaters` skaters in all, played by the bot; the rivals are held on their ring
+// spots until play starts. Times the first 10 s of play (less if the match ends sooner).
+std::optional<ScalingRun> BenchScaling(int skaters) {
+    engine::Random::InitState(1);
+    engine::Platform::Instance().GetInput().Clear();
+    engine::Engine engine;
+    app::RegisterScenes(engine);
+    engine.Start("Game");
+    GameMaster::Instance()->m_rivalCount = skaters - 1;
+    app::HeadlessRunner runner(engine, std::nullopt);
+    FILE* quiet = std::fopen("/dev/null", "w");
+    app::Autopilot autopilot(quiet);
+    runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
+    runner.SetObserver([&] { autopilot.AfterFrame(); });
+    for (int frame = 0; frame < 60 * 10 && !Playing(); ++frame) {
+        runner.Step();
+        for (const auto& skater : GameMaster::Instance()->GetAllSkaterList()) {
+            if (skater && skater->GetId() > 0) {
+                Place(*skater, RingSpot(skater->GetId()));
+            }
+        }
+    }
+    std::optional<ScalingRun> run;
+    if (Playing() &&
+        static_cast<int>(GameMaster::Instance()->GetAllSkaterList().size()) == skaters) {
+        FrameCost early; // the first 2 s
+        FrameCost later;
+        int frames = 0;
+        while (frames < 60 * 10 && Playing()) {
+            TimeFrames(runner, 1, frames < 60 * 2 ? early : later);
+            ++frames;
+        }
+        run = ScalingRun{skaters, (early.seconds + later.seconds) / frames * 1e6,
+                         early.seconds / std::max(early.frames, 1) * 1e6, frames, RagdollCount()};
+    } else {
+        std::fprintf(stderr, "the match with %d skaters did not start\n", skaters);
+    }
+    runner.SetObserver({});
+    std::fclose(quiet);
+    return run;
+}
+
+int BenchScalingTable() {
+    std::printf("skaters  us per frame  us per skater  first 2 s  per skater  (10 s of play each, "
+                "rivals on rings)\n");
+    std::optional<ScalingRun> first;
+    std::optional<ScalingRun> last;
+    for (const int skaters : {8, 16, 32, 64}) {
+        const std::optional<ScalingRun> run = BenchScaling(skaters);
+        if (!run) {
+            return 1;
+        }
+        std::printf("%7d  %12.1f  %13.2f  %9.1f  %10.2f  (%d frames, %d skaters down at the "
+                    "end)\n",
+                    run->skaters, run->microsecondsPerFrame,
+                    run->microsecondsPerFrame / run->skaters, run->firstSecondsPerFrame,
+                    run->firstSecondsPerFrame / run->skaters, run->frames, run->ragdolls);
+        first = first ? first : run;
+        last = run;
+    }
+    // Linear: the cost of each skater added stays that of the first ones. The first 2 s come
+    // before the knock-downs, whose rag dolls add to the whole run's figure.
+    for (const bool early : {true, false}) {
+        const double firstCost = early ? first->firstSecondsPerFrame : first->microsecondsPerFrame;
+        const double lastCost = early ? last->firstSecondsPerFrame : last->microsecondsPerFrame;
+        const double perSkater = firstCost / first->skaters;
+        const double added = (lastCost - firstCost) / (last->skaters - first->skaters);
+        std::printf("%s: each skater past 8 adds %.2f us a frame against %.2f us per skater at "
+                    "8: %s\n",
+                    early ? "first 2 s" : "10 s", added, perSkater,
+                    added <= 1.5 * perSkater ? "linear" : "grows faster than the skaters");
+    }
+    return 0;
+}
+
+// The peak resident memory of `skater --headless` playing a whole match, from the kernel's
+// accounting of a child process.
+int BenchMatchMemory(const std::filesystem::path& data) {
+    constexpr double kTargetMegabytes = 32.0;
+    const std::string dataDir = (data / "memory").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(devNull, STDERR_FILENO);
+        ::execl(SKATER_PROGRAM, SKATER_PROGRAM, "--headless", "--scene", "Game", "--autopilot",
+                "--seed", "1", "--seconds", "45", "--data-dir", dataDir.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the headless match for the memory figure failed\n");
+        return 1;
+    }
+    const double megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is KiB
+    std::printf("headless match peak memory: %.1f MB resident (target <= %.0f MB)%s\n", megabytes,
+                kTargetMegabytes, megabytes > kTargetMegabytes ? ": over the target" : "");
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -533,9 +670,10 @@ int main() {
         auto perFrame = [](const FrameCost& cost) {
             return static_cast<double>(cost.allocations) / std::max(cost.frames, 1);
         };
-        std::printf("match play: %d frames (%.1f s of game) in %.3f s: %.0fx real time, %.1f us "
-                    "per frame\n",
-                    frames, played, wall, played / wall, wall / frames * 1e6);
+        std::printf("match play: %d frames (%.1f s of game) in %.3f s: %.0fx real time (target "
+                    ">= %.0fx, flagged below %.0fx), %.1f us per frame (target <= %.1f us)\n",
+                    frames, played, wall, played / wall, kTargetSpeed, kFlagSpeed,
+                    wall / frames * 1e6, 1e6 / (60.0 * kTargetSpeed));
         std::printf("allocations per frame of play: %.3f on average, %lld at most, %d of %d "
                     "frames allocate\n",
                     static_cast<double>(allocations) / frames, worstFrame, framesWithAllocations,
@@ -561,8 +699,8 @@ int main() {
             StopWinnerShow(runner);
             BenchTokens(runner);
         }
-        if (played / wall < 300.0) {
-            std::printf("below the target of 300x real time\n");
+        if (played / wall < kFlagSpeed) {
+            std::printf("match play is below %.0fx real time\n", kFlagSpeed);
             exitCode = 2;
         }
     }
@@ -570,6 +708,10 @@ int main() {
     exitCode = exitCode != 0 ? exitCode : knockDowns;
     const int show = BenchWinnerShow();
     exitCode = exitCode != 0 ? exitCode : show;
+    const int scaling = BenchScalingTable();
+    exitCode = exitCode != 0 ? exitCode : scaling;
+    const int memory = BenchMatchMemory(data);
+    exitCode = exitCode != 0 ? exitCode : memory;
     std::fclose(quiet);
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);

@@ -140,3 +140,44 @@ TEST_F(EngineTest, TimeScaleAndMaximumDeltaShapeTheClock) {
     EXPECT_FLOAT_EQ(engine::Time::DeltaTime(), engine::Time::MaximumDeltaTime());
     EXPECT_EQ(engine::Time::FrameCount(), 61u);
 }
+
+namespace {
+
+// Overrides Update alone: the engine stops calling its empty FixedUpdate and LateUpdate.
+class UpdateOnly : public engine::Component {
+public:
+    UpdateOnly(std::vector<std::string>& log, std::string name)
+        : m_log(log), m_name(std::move(name)) {}
+    void Update() override { m_log.push_back(m_name + ":Update"); }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+} // namespace
+
+// Components whose hooks are the empty base ones leave the frame's loops; those left must
+// still be called in creation order after destroys have compacted the engine's lists.
+TEST_F(EngineTest, HooksRunInCreationOrderAroundEmptyAndDestroyedComponents) {
+    GameObject* object = GameObject::Create("o");
+    object->AddComponent<engine::Component>();
+    object->AddComponent<UpdateOnly>(log, "a");
+    engine::Component* doomed = object->AddComponent<Recorder>(log, "b");
+    object->AddComponent<engine::Component>();
+    object->AddComponent<Recorder>(log, "c");
+    Frames(2);
+    engine::Destroy(doomed);
+    Frames(1); // b's last frame: destroyed at its end
+    object->AddComponent<UpdateOnly>(log, "d");
+    object->AddComponent<Recorder>(log, "e");
+    log.clear();
+    Frames(2);
+    const std::vector<std::string> frame = {"c:FixedUpdate", "e:FixedUpdate", "a:Update",
+                                            "c:Update",      "d:Update",      "e:Update",
+                                            "c:LateUpdate",  "e:LateUpdate"};
+    std::vector<std::string> expected = {"e:Start"}; // before the first frame's physics step
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(log, expected);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimationCurve.h"
+#include "engine/animation/RotationCurve.h"
 #include "engine/core/MathTypes.h"
 
 #include <string>
@@ -11,11 +12,12 @@ namespace engine {
 
 // The local transform channels of one bone, addressed by its path below the animator's
 // object ("Hips/Spine/Head"; "" is the animator's own object). Rotation keys are Euler angles
-// in degrees, interpolated per angle, so one pair of keys can describe a spin of several turns.
+// in degrees, interpolated per angle, so one pair of keys can describe a spin of several turns
+// (baked into quaternions as they are added, see RotationCurve).
 struct BoneTrack {
     std::string path;
     Vector3Curve position;
-    Vector3Curve rotation;
+    RotationCurve rotation;
     Vector3Curve scale;
 };
 

@@ -154,8 +154,9 @@ auto Parse(std::string_view text, const std::string& file, std::string& error, B
 
 // Keys [time, values...] in increasing time within the clip. Scale keys may give one value
 // for all three axes.
+template <class Curve>
 void ReadVectorKeys(const Json& keys, const std::string& field, float length, bool uniformAllowed,
-                    Vector3Curve& curve) {
+                    Curve& curve) {
     if (!keys.is_array() || keys.empty()) {
         Fail(field, "must be a non-empty array of keys");
     }

@@ -146,7 +146,7 @@ void PoseBinding::SampleLayer(int state, double time, int layer) {
             slot.channels[layer] |= kPosition;
         }
         if (!track.rotation.Empty()) {
-            slot.rotation[layer] = Euler(track.rotation.Evaluate(t));
+            slot.rotation[layer] = track.rotation.Evaluate(t);
             slot.channels[layer] |= kRotation;
         }
         if (!track.scale.Empty()) {

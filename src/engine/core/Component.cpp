@@ -16,10 +16,6 @@ void Component::SetEnabled(bool enabled) {
     Engine::Instance().OnComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return m_enabled && !m_destroyed && m_gameObject->ActiveInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (m_destroyed || !m_gameObject->ActiveInHierarchy()) {
         return {}; // an inactive object runs no routines; the routine is dropped

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Contact.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -41,9 +42,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty base hooks note that they are empty: the engine stops calling them.
+    virtual void FixedUpdate() { NoteEmptyHook(FrameHook::FixedUpdate); }
+    virtual void Update() { NoteEmptyHook(FrameHook::Update); }
+    virtual void LateUpdate() { NoteEmptyHook(FrameHook::LateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -60,6 +62,11 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
 
+    void NoteEmptyHook(FrameHook hook) { m_emptyHooks |= static_cast<uint8_t>(hook); }
+    bool HasEmptyHook(FrameHook hook) const {
+        return (m_emptyHooks & static_cast<uint8_t>(hook)) != 0;
+    }
+
     GameObject* m_gameObject = nullptr;
     size_t m_registryIndex = 0;
     uint32_t m_routineCount = 0;
@@ -72,6 +79,7 @@ private:
     bool m_destroyRequested = false;
     bool m_destroying = false; // its destroy calls are running: no more activation
     bool m_destroyed = false;
+    uint8_t m_emptyHooks = 0; // FrameHook bits of the base hooks that ran
 };
 
 } // namespace engine
@@ -79,6 +87,10 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+inline bool Component::IsActiveAndEnabled() const {
+    return m_enabled && !m_destroyed && m_gameObject->ActiveInHierarchy();
+}
 
 template <class T> T* Component::GetComponent() const {
     return m_gameObject->GetComponent<T>();

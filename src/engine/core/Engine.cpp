@@ -20,6 +20,9 @@ Engine::Engine() {
     g_instance = this;
     m_activeScene = std::make_unique<Scene>("Untitled");
     m_components.reserve(1024);
+    m_fixedUpdateHooks.Reserve(1024);
+    m_updateHooks.Reserve(1024);
+    m_lateUpdateHooks.Reserve(1024);
     m_startQueue.reserve(256);
     m_awakeQueue.reserve(256);
     m_destroyQueue.reserve(256);
@@ -81,27 +84,35 @@ void Engine::RunFrame(float deltaTime, double realtimeSinceStartup) {
 
     ForEachSystem([&](EngineSystem& system) { system.BeforeUpdate(m_clock.deltaTime); });
 
-    const size_t updateCount = m_components.size();
-    for (size_t i = 0; i < updateCount; ++i) {
-        Component* component = m_components[i];
-        if (component != nullptr && component->m_started && component->IsActiveAndEnabled()) {
-            component->Update();
-        }
-    }
+    RunFrameHooks(m_updateHooks, FrameHook::Update, [](Component& c) { c.Update(); });
 
     m_routines.ResumeDue();
 
     ForEachSystem([&](EngineSystem& system) { system.BeforeLateUpdate(m_clock.deltaTime); });
 
-    const size_t lateCount = m_components.size();
-    for (size_t i = 0; i < lateCount; ++i) {
-        Component* component = m_components[i];
-        if (component != nullptr && component->m_started && component->IsActiveAndEnabled()) {
-            component->LateUpdate();
-        }
-    }
+    RunFrameHooks(m_lateUpdateHooks, FrameHook::LateUpdate, [](Component& c) { c.LateUpdate(); });
 
     RunEndOfFrame();
+}
+
+template <class Call>
+void Engine::RunFrameHooks(FrameHookList& list, FrameHook hook, const Call& call) {
+    const size_t count = list.Size();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t place = list.At(i);
+        if (place == FrameHookList::kDropped) {
+            continue;
+        }
+        Component* component = m_components[place];
+        if (component == nullptr || !component->m_started || !component->IsActiveAndEnabled()) {
+            continue;
+        }
+        call(*component);
+        // Still registered at its place (destroys wait for the end of the frame, but check).
+        if (m_components[place] == component && component->HasEmptyHook(hook)) {
+            list.Drop(i);
+        }
+    }
 }
 
 void Engine::AdvanceClock(float deltaTime, double realtimeSinceStartup) {
@@ -151,13 +162,8 @@ void Engine::RunPhysicsSteps() {
         c.inFixedStep = true;
         c.fixedTime += step;
         c.deltaTime = c.fixedDeltaTime;
-        const size_t count = m_components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* component = m_components[i];
-            if (component != nullptr && component->m_started && component->IsActiveAndEnabled()) {
-                component->FixedUpdate();
-            }
-        }
+        RunFrameHooks(m_fixedUpdateHooks, FrameHook::FixedUpdate,
+                      [](Component& c) { c.FixedUpdate(); });
         ForEachSystem([&](EngineSystem& system) { system.FixedStep(c.fixedDeltaTime); });
         c.inFixedStep = false;
         c.deltaTime = frameDelta;
@@ -362,6 +368,9 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::OnComponentAttached(Component& component) {
     component.m_registryIndex = m_components.size();
+    m_fixedUpdateHooks.Add(m_components.size());
+    m_updateHooks.Add(m_components.size());
+    m_lateUpdateHooks.Add(m_components.size());
     m_components.push_back(&component);
     ++m_liveComponents;
     GameObject& object = component.GetGameObject();
@@ -616,13 +625,29 @@ void Engine::Unregister(Component& component) {
 }
 
 void Engine::CompactRegistry() {
-    if (m_registryHoles == 0) {
+    const bool hooksDropped = m_fixedUpdateHooks.HasDropped() || m_updateHooks.HasDropped() ||
+                              m_lateUpdateHooks.HasDropped();
+    if (m_registryHoles == 0 && !hooksDropped) {
         return;
     }
+    // New places first, so the hook lists can follow their components there.
     size_t kept = 0;
     for (Component* component : m_components) {
         if (component != nullptr) {
-            component->m_registryIndex = kept;
+            component->m_registryIndex = kept++;
+        }
+    }
+    const auto newPlace = [this](uint32_t place) {
+        const Component* component = m_components[place];
+        return component != nullptr ? static_cast<uint32_t>(component->m_registryIndex)
+                                    : FrameHookList::kDropped;
+    };
+    m_fixedUpdateHooks.Compact(newPlace);
+    m_updateHooks.Compact(newPlace);
+    m_lateUpdateHooks.Compact(newPlace);
+    kept = 0;
+    for (Component* component : m_components) {
+        if (component != nullptr) {
             m_components[kept++] = component;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/FrameHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -170,6 +171,9 @@ private:
     void DestroyComponentNow(Component& component);
     void Unregister(Component& component);
     void CompactRegistry();
+    // Calls `hook` on the started, active and enabled components of `list` there were when
+    // it began, dropping those whose hook is the empty base one.
+    template <class Call> void RunFrameHooks(FrameHookList& list, FrameHook hook, const Call& call);
     void LoadPendingScene();
     // Calls the systems there were when it began; ones removed meanwhile are skipped.
     template <class Call> void ForEachSystem(const Call& call) {
@@ -197,6 +201,9 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> m_ownedSystems;
 
     std::vector<Component*> m_components; // creation order; null where destroyed
+    FrameHookList m_fixedUpdateHooks;
+    FrameHookList m_updateHooks;
+    FrameHookList m_lateUpdateHooks;
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_awakeQueue;
     std::vector<PendingDestroy> m_destroyQueue;

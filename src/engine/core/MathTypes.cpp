@@ -15,8 +15,10 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(const Vector3& degrees) {
-    return AngleAxis(degrees.y, kVectorUp) * AngleAxis(degrees.x, kVectorRight) *
-           AngleAxis(degrees.z, kVectorForward);
+    // The axes are unit length already: AngleAxis would divide them by exactly 1.
+    return glm::angleAxis(glm::radians(degrees.y), kVectorUp) *
+           glm::angleAxis(glm::radians(degrees.x), kVectorRight) *
+           glm::angleAxis(glm::radians(degrees.z), kVectorForward);
 }
 
 Vector3 ToEuler(const Quaternion& q) {

@@ -9,44 +9,120 @@
 
 namespace engine {
 
+namespace {
+
+float SafeDivide(float value, float scale) {
+    return scale != 0.0f ? value / scale : 0.0f;
+}
+
+} // namespace
+
 void Transform::SetLocalPosition(const Vector3& position) {
     m_localPosition = position;
     ++m_changeStamp;
+    MarkWorldChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     m_localRotation = glm::normalize(rotation);
+    m_inverseLocalReady = false;
     ++m_changeStamp;
+    MarkWorldChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
     m_localScale = scale;
+    m_unitScale = scale == Vector3(1.0f);
     ++m_changeStamp;
+    MarkWorldChanged();
+}
+
+void Transform::MarkWorldChanged() {
+    if (m_worldStale) {
+        return;
+    }
+    m_worldStale = true;
+    for (Transform* child : m_children) {
+        child->MarkWorldChanged();
+    }
+}
+
+void Transform::Refresh() const {
+    if (!m_worldStale) {
+        return;
+    }
+    if (m_parent != nullptr) {
+        m_parent->Refresh();
+    }
+    m_cached = 0;
+    m_worldStale = false;
+}
+
+const Quaternion& Transform::InverseLocalRotation() const {
+    if (!m_inverseLocalReady) {
+        m_inverseLocalRotation = glm::inverse(m_localRotation);
+        m_inverseLocalReady = true;
+    }
+    return m_inverseLocalRotation;
+}
+
+const Quaternion& Transform::InverseRotation() const {
+    Refresh();
+    if ((m_cached & kInverseRotation) == 0) {
+        m_inverseWorldRotation = glm::inverse(Rotation());
+        m_cached |= kInverseRotation;
+    }
+    return m_inverseWorldRotation;
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) *
-                    glm::mat4_cast(m_localRotation) * glm::scale(Matrix4(1.0f), m_localScale);
-    return m_parent != nullptr ? m_parent->LocalToWorldMatrix() * local : local;
+    Refresh();
+    if ((m_cached & kLocalToWorld) == 0) {
+        const Matrix4 local = glm::translate(Matrix4(1.0f), m_localPosition) *
+                              glm::mat4_cast(m_localRotation) *
+                              glm::scale(Matrix4(1.0f), m_localScale);
+        m_localToWorld = m_parent != nullptr ? m_parent->LocalToWorldMatrix() * local : local;
+        m_cached |= kLocalToWorld;
+    }
+    return m_localToWorld;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    Refresh();
+    if ((m_cached & kWorldToLocal) == 0) {
+        m_worldToLocal = glm::inverse(LocalToWorldMatrix());
+        m_cached |= kWorldToLocal;
+    }
+    return m_worldToLocal;
 }
 
 Vector3 Transform::Position() const {
-    if (m_parent == nullptr) {
-        return m_localPosition;
+    Refresh();
+    if ((m_cached & kPosition) == 0) {
+        m_worldPosition =
+            m_parent != nullptr ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+        m_cached |= kPosition;
     }
-    return m_parent->TransformPoint(m_localPosition);
+    return m_worldPosition;
 }
 
 Quaternion Transform::Rotation() const {
-    return m_parent != nullptr ? m_parent->Rotation() * m_localRotation : m_localRotation;
+    Refresh();
+    if ((m_cached & kRotation) == 0) {
+        m_worldRotation =
+            m_parent != nullptr ? m_parent->Rotation() * m_localRotation : m_localRotation;
+        m_cached |= kRotation;
+    }
+    return m_worldRotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    return m_parent != nullptr ? m_parent->LossyScale() * m_localScale : m_localScale;
+    Refresh();
+    if ((m_cached & kScale) == 0) {
+        m_lossyScale = m_parent != nullptr ? m_parent->LossyScale() * m_localScale : m_localScale;
+        m_cached |= kScale;
+    }
+    return m_lossyScale;
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -54,8 +130,7 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    SetLocalRotation(m_parent != nullptr ? glm::inverse(m_parent->Rotation()) * rotation
-                                         : rotation);
+    SetLocalRotation(m_parent != nullptr ? m_parent->InverseRotation() * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -63,18 +138,27 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
+// Points go through the chain one level at a time, as an uncached Position() does; a level
+// with a unit scale skips the multiplication, which would leave the point unchanged. The
+// origin is the cached position: the same values (at most a zero's sign differs).
 Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
-    const Vector3 inParent = m_localPosition + m_localRotation * (m_localScale * localPoint);
+    if (localPoint == Vector3(0.0f)) {
+        return Position();
+    }
+    const Vector3 scaled = m_unitScale ? localPoint : m_localScale * localPoint;
+    const Vector3 inParent = m_localPosition + m_localRotation * scaled;
     return m_parent != nullptr ? m_parent->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     const Vector3 inParent =
         m_parent != nullptr ? m_parent->InverseTransformPoint(worldPoint) : worldPoint;
-    const Vector3 unrotated = glm::inverse(m_localRotation) * (inParent - m_localPosition);
-    auto safeDivide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
-    return {safeDivide(unrotated.x, m_localScale.x), safeDivide(unrotated.y, m_localScale.y),
-            safeDivide(unrotated.z, m_localScale.z)};
+    const Vector3 unrotated = InverseLocalRotation() * (inParent - m_localPosition);
+    if (m_unitScale) {
+        return unrotated;
+    }
+    return {SafeDivide(unrotated.x, m_localScale.x), SafeDivide(unrotated.y, m_localScale.y),
+            SafeDivide(unrotated.z, m_localScale.z)};
 }
 
 Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
@@ -82,7 +166,7 @@ Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const {
-    return glm::inverse(Rotation()) * worldDirection;
+    return InverseRotation() * worldDirection;
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
@@ -108,6 +192,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
+    MarkWorldChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -127,6 +212,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent != nullptr) {
         parent->m_children.push_back(this);
     }
+    MarkWorldChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

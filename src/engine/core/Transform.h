@@ -11,6 +11,11 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+//
+// The world values (position, rotation, scale, matrices) are cached: a write to a transform's
+// local values or a change of its parent marks it and its subtree stale, and each value is
+// worked out again on its first read after that, with the very arithmetic of an uncached read,
+// so caching never changes a result.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_owner(owner) {}
@@ -69,8 +74,25 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    // Bits of m_cached: which world values are up to date.
+    enum CachedValue : uint8_t {
+        kPosition = 1,
+        kRotation = 2,
+        kInverseRotation = 4,
+        kScale = 8,
+        kLocalToWorld = 16,
+        kWorldToLocal = 32,
+    };
+
     void DetachFromParent();
     void MarkHierarchyChanged();
+    // Marks this transform and its subtree stale. A transform that is not stale has no stale
+    // ancestor, so the walk stops at one that already is.
+    void MarkWorldChanged();
+    // Drops the cached values of a stale transform (and of its stale ancestors) before a read.
+    void Refresh() const;
+    const Quaternion& InverseLocalRotation() const;
+    const Quaternion& InverseRotation() const;
 
     GameObject& m_owner;
     Transform* m_parent = nullptr;
@@ -80,6 +102,18 @@ private:
     Vector3 m_localScale{1.0f};
     uint32_t m_changeStamp = 0;
     uint32_t m_hierarchyStamp = 0;
+    bool m_unitScale = true; // every local scale component is exactly 1
+
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseLocalReady = false;
+    mutable uint8_t m_cached = 0;
+    mutable Vector3 m_worldPosition{0.0f};
+    mutable Quaternion m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Quaternion m_inverseWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Quaternion m_inverseLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 m_lossyScale{1.0f};
+    mutable Matrix4 m_localToWorld{1.0f};
+    mutable Matrix4 m_worldToLocal{1.0f};
 };
 
 } // namespace engine

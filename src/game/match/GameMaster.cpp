@@ -87,7 +87,7 @@ engine::Routine GameMaster::CoModeSetup() {
 
     const engine::Quaternion step = engine::AngleAxis(kRivalStepDegrees, engine::kVectorUp);
     engine::Quaternion rot = engine::IdentityRotation();
-    for (int n = 1; n <= RIVAL_NUM; ++n) {
+    for (int n = 1; n <= m_rivalCount; ++n) {
         rot = rot * step;
         engine::GameObject* rivalObject =
             m_objSkaterTemplate.Instantiate(rot * m_rivalLocationOffset, rot);

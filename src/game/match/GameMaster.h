@@ -102,6 +102,9 @@ public:
     ResultUI* m_resultUI = nullptr;
     engine::GameObject* m_tutorialEightUI = nullptr;
     int m_multiGateCount = 4;
+    // Rivals made at set-up (benchmarks raise it before the first frame to see how the cost
+    // of a frame grows with the skaters; the game plays RIVAL_NUM).
+    int m_rivalCount = RIVAL_NUM;
     // The show's pieces are built with the scene; held weakly all the same.
     engine::Ref<Crown> m_crownObj;
     engine::Ref<ConfettiForPlayer> m_confettiForPlayer;
