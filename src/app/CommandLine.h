@@ -13,7 +13,7 @@ struct Options {
     std::optional<double> seconds; // run length (headless: 60 s when neither is given)
     std::optional<int64_t> frames;
     int framesPerSecond = 60; // the window's frame cap; 0: none beyond vsync
-    int samples = 4;          // multisampling of the window's picture: 1, 2, 4 or 8
+    int samples = 0; // the window's multisampling: 1, 2, 4 or 8; 0: 4, or 1 on a software driver
     std::optional<uint64_t> seed;
     std::string inputFile;
     std::string traceFile;

@@ -11,10 +11,30 @@
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <string>
 #include <thread>
 #include <utility>
 
 namespace app {
+
+namespace {
+
+// A software GL driver (Mesa's llvmpipe on a machine without a GPU) draws a multisampled
+// frame in about twice the time: a played window there draws plain pictures unless asked,
+// while a screenshot, where time does not matter, keeps the anti-aliasing.
+int ChooseSamples(int asked, bool screenshot) {
+    if (asked > 0) {
+        return asked;
+    }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer != nullptr ? renderer : "";
+    const bool software = name.find("llvmpipe") != std::string::npos ||
+                          name.find("softpipe") != std::string::npos ||
+                          name.find("Software") != std::string::npos;
+    return software && !screenshot ? 1 : engine::gl::ScreenFramebuffer::kDefaultSamples;
+}
+
+} // namespace
 
 WindowRunner::~WindowRunner() {
     // GL objects go while their context is still current.
@@ -216,7 +236,8 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
         m_ui->Render(width, height, stats);
     });
     m_input = std::make_unique<SdlInput>(options.touch);
-    m_framebuffer = std::make_unique<engine::gl::ScreenFramebuffer>(options.samples);
+    m_framebuffer = std::make_unique<engine::gl::ScreenFramebuffer>(
+        ChooseSamples(options.samples, !options.screenshotFile.empty()));
     UpdateViewport();
     return true;
 }

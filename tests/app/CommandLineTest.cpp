@@ -47,7 +47,7 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
     // A window run: the frame cap, and a run length that ends it.
     Options window;
     EXPECT_EQ(window.framesPerSecond, 60);
-    EXPECT_EQ(window.samples, 4);
+    EXPECT_EQ(window.samples, 0); // chosen by the driver
     ASSERT_EQ(
         app::ParseCommandLine({"--fps", "0", "--frames", "30", "--samples", "1"}, window, error),
         ParseResult::Run)
