@@ -1,5 +1,6 @@
 // Renders the demo rink at 720 x 1280 on SDL's off-screen driver (Mesa llvmpipe here) and
 // prints draw calls and the average frame time. Usage: render_frame_bench [FRAMES] [PNG]
+#include "OffscreenGl.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/render/QualitySettings.h"
@@ -17,21 +18,8 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 120;
     const int width = 720;
     const int height = 1280;
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "render_frame_bench: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        std::fprintf(stderr, "render_frame_bench: %s\n", SDL_GetError());
+    const bench::OffscreenGl gl("render_frame_bench", width, height);
+    if (!gl.Ok()) {
         return 1;
     }
     {
@@ -70,8 +58,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }

@@ -4,6 +4,7 @@
 // driver's included), and the allocations of the whole frame, play included.
 // Usage: render_match_bench [FRAMES]
 #include "HeapCounter.h"
+#include "OffscreenGl.h"
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
@@ -65,21 +66,8 @@ private:
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 120;
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "render_match_bench: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        std::fprintf(stderr, "render_match_bench: %s\n", SDL_GetError());
+    const bench::OffscreenGl gl("render_match_bench", kWidth, kHeight);
+    if (!gl.Ok()) {
         return 1;
     }
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
@@ -103,7 +91,7 @@ int main(int argc, char** argv) {
         engine::gl::FrameRenderer renderer;
         engine::gl::ImGuiLayer gui;
         std::string error;
-        if (!renderer.Init(error) || !gui.Init(window, context, error)) {
+        if (!renderer.Init(error) || !gui.Init(gl.Window(), gl.Context(), error)) {
             std::fprintf(stderr, "render_match_bench: %s\n", error.c_str());
             return 1;
         }
@@ -117,7 +105,7 @@ int main(int argc, char** argv) {
         auto draw = [&] {
             engine::RenderStats stats = renderer.Render(kWidth, kHeight);
             gui.Render({}, placement, stats);
-            SDL_GL_SwapWindow(window);
+            SDL_GL_SwapWindow(gl.Window());
             return stats;
         };
         // Into the match (the count-down is over at about 4 s), then a second of drawn frames so
@@ -179,8 +167,5 @@ int main(int argc, char** argv) {
     }
     std::fclose(quiet);
     std::filesystem::remove_all(data);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return exitCode;
 }
