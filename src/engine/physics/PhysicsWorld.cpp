@@ -12,6 +12,7 @@
 #include "engine/physics/JointSolver.h"
 #include "engine/physics/ObjectTags.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SettlingWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -161,8 +162,8 @@ PhysicsWorld::PhysicsWorld()
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_cylinderContacts(std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration)),
       m_broadphase(std::make_unique<btDbvtBroadphase>()), m_solver(std::make_unique<JointSolver>()),
-      m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_configuration.get())),
+      m_world(std::make_unique<SettlingWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                              m_solver.get(), m_configuration.get())),
       m_filter(std::make_unique<CollisionFilter>(m_layers)) {
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
     // Bullet's hooks for child pairs are plain functions; shapes not made here pass them.
