@@ -275,8 +275,7 @@ btRigidBody* JointConstraint::MovingBody() {
     return connected.isStaticOrKinematicObject() ? nullptr : &connected;
 }
 
-void JointConstraint::TurnBack(btRigidBody& moving, const btVector3& axis, float angle,
-                               bool stopWidening) {
+void JointConstraint::TurnBack(btRigidBody& moving, const btVector3& axis, float angle) {
     const bool ownMoves = &moving == &btTypedConstraint::getRigidBodyA();
     // The own body turns about +axis to go back; the connected body about -axis.
     const float side = ownMoves ? 1.0f : -1.0f;
@@ -284,7 +283,7 @@ void JointConstraint::TurnBack(btRigidBody& moving, const btVector3& axis, float
     const btVector3 pivot = pose * (ownMoves ? getFrameOffsetA() : getFrameOffsetB()).getOrigin();
     TurnAbout(moving, axis * side, angle, pivot);
     const float widening = RowVelocity(axis);
-    if (stopWidening && widening < 0.0f) {
+    if (widening < 0.0f) {
         moving.setAngularVelocity(moving.getAngularVelocity() - axis * (widening * side));
     }
 }
@@ -303,7 +302,7 @@ bool JointConstraint::Project(float distance, float angle) {
 
     const auto turnBack = [&](const btVector3& axis, float excess) {
         if (excess > 0.0f) {
-            TurnBack(moving, axis, excess, true);
+            TurnBack(moving, axis, excess);
             moved = true;
         }
     };

@@ -87,7 +87,9 @@ private:
     // The body that gives way to the joint: the own one, else the connected one; null when
     // neither can move.
     btRigidBody* MovingBody();
-    void TurnBack(btRigidBody& moving, const btVector3& axis, float angle, bool stopWidening);
+    // Turns `moving` back by `angle` about `axis` (see Angles) around its anchor and takes out
+    // the part of the joint's relative spin that was widening the gap.
+    void TurnBack(btRigidBody& moving, const btVector3& axis, float angle);
     void SetAngularRow(btConstraintInfo2& info, int row, const btVector3& axis) const;
     float RowVelocity(const btVector3& axis) const;
     float RowInverseInertia(const btVector3& axis) const;
