@@ -436,6 +436,40 @@ TEST_F(RagdollTest, BlownAwayRagdollFallsAsleepOnTheIce) {
     }
 }
 
+// Whichever side the hit comes from, a lone doll lands, settles and falls asleep within a few
+// seconds of coming down: neither a part held in the corner of its limits nor a light limb
+// wedged against another part may keep it awake.
+TEST_F(RagdollTest, LoneRagdollSleepsSoonAfterAHitFromAnySide) {
+    constexpr int kSides = 12;
+    constexpr float kSecondsToSleep = 12.0f; // the flight and landing take some 3 to 4 s of them
+    for (int side = 0; side < kSides; ++side) {
+        const float angle = 2.0f * glm::pi<float>() * static_cast<float>(side) / kSides;
+        SCOPED_TRACE("hit from " + std::to_string(glm::degrees(angle)) + " degrees");
+        GameObject* skater = MakeSkater();
+        Frames(30);
+        KnockDown(*skater);
+        Blow(*skater, skater->GetTransform().Position() +
+                          Vector3(0.3f * std::cos(angle), 1.0f, 0.3f * std::sin(angle)));
+        std::vector<Rigidbody*> parts;
+        for (Rigidbody* body : BodiesIn(*skater)) {
+            if (!body->IsKinematic()) {
+                parts.push_back(body);
+            }
+        }
+        const auto asleep = [&] {
+            return std::all_of(parts.begin(), parts.end(),
+                               [](const Rigidbody* part) { return part->IsSleeping(); });
+        };
+        int frame = 0;
+        for (; frame < kSecondsToSleep * 60 && !asleep(); ++frame) {
+            Frames(1);
+        }
+        EXPECT_TRUE(asleep()) << "still awake after " << kSecondsToSleep << " s";
+        engine::Destroy(skater);
+        Frames(1);
+    }
+}
+
 // Knees and elbows bend one way only.
 TEST_F(RagdollTest, KneesAndElbowsBendOneWay) {
     GameObject* skater = MakeSkater({0.0f, 0.0f, 0.0f});

@@ -466,3 +466,58 @@ TEST_F(ArmTest, OutOfRangeSettingsKeepTheirValues) {
     Frames(10);
     EXPECT_TRUE(m_joint->IsBuilt());
 }
+
+// A head on a neck like the rag doll's, tipped by gravity into its limits. Held in the corner of
+// the twist and swing limits at once it must come to rest like one held against either alone:
+// limit rows that are not the gradients of their limits spun it up to several radians a second
+// there and it never slept.
+TEST_F(PhysicsTest, HeadPressedIntoItsNeckLimitsComesToRestAndSleeps) {
+    struct Tilt {
+        const char* name;
+        float forwards, turn, sideways; // degrees about the joint's axis, length and swing axis
+    };
+    for (const Tilt tilt :
+         {Tilt{"twist", 30, 0, 0}, Tilt{"swing", 0, 25, 14}, Tilt{"twist and swing", 30, 0, 14},
+          Tilt{"twist and both swings", 30, 25, 14}}) {
+        for (const float contactDistance : {0.0f, 3.0f}) {
+            SCOPED_TRACE(std::string(tilt.name) + ", contact distance " +
+                         std::to_string(contactDistance));
+            GameObject* trunk = GameObject::Create("trunk");
+            auto* trunkBody = trunk->AddComponent<Rigidbody>();
+            trunkBody->SetKinematic(true);
+            GameObject* head = GameObject::Create("head", &trunk->GetTransform());
+            head->GetTransform().SetLocalPosition({0, 0.5f, 0});
+            auto* skull = head->AddComponent<SphereCollider>();
+            skull->SetRadius(0.23f);
+            skull->SetCenter({0, 0.19f, 0});
+            auto* body = head->AddComponent<Rigidbody>();
+            body->SetMass(0.08f);
+            body->SetDrag(0.4f);
+            body->SetAngularDrag(0.8f);
+            body->SetSleepThresholds(0.3f, 1.0f);
+            auto* joint = head->AddComponent<CharacterJoint>();
+            joint->SetConnectedBody(trunkBody);
+            joint->SetAxis(kVectorRight);
+            joint->SetSwingAxis(kVectorForward);
+            joint->SetLowTwistLimit({-20, 0, contactDistance});
+            joint->SetHighTwistLimit({25, 0, contactDistance});
+            joint->SetSwing1Limit({10, 0, contactDistance});
+            joint->SetSwing2Limit({20, 0, contactDistance});
+            Frames(1);
+            body->SetRotation(AngleAxis(tilt.forwards, kVectorRight) *
+                              AngleAxis(tilt.turn, kVectorUp) *
+                              AngleAxis(tilt.sideways, kVectorForward));
+            float fastestLate = 0.0f;
+            for (int frame = 0; frame < 5 * 60; ++frame) {
+                Frames(1);
+                if (frame >= 2 * 60) {
+                    fastestLate = std::max(fastestLate, glm::length(body->AngularVelocity()));
+                }
+            }
+            EXPECT_LT(fastestLate, 1.0f) << "rad/s, after the first two seconds";
+            EXPECT_TRUE(body->IsSleeping());
+            Destroy(trunk);
+            Frames(1);
+        }
+    }
+}

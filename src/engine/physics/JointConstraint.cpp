@@ -81,6 +81,7 @@ JointConstraint::Angles JointConstraint::Measure() {
         angles.swing = swing;
         angles.swingLimit = swingLimit;
         angles.swingAboutYShare = aboutY + aboutZ > 0.0f ? aboutY / (aboutY + aboutZ) : 0.5f;
+        angles.swingRow = quatRotate(qB, -SwingLimitGradient(cone, swingLimit));
         adjustSwingAxisToUseEllipseNormal(swingAxis);
         angles.swingAxis = quatRotate(qB, -swingAxis).normalized();
     }
@@ -88,8 +89,42 @@ JointConstraint::Angles JointConstraint::Measure() {
     btVector3 twistAxis(0, 0, 0);
     computeTwistLimitInfo(qTwist, twist, twistAxis);
     angles.twist = twistAxis.x() >= 0.0f ? twist : -twist;
-    angles.twistAxis = quatRotate(qB, btVector3(angles.twist >= 0.0f ? -1.0f : 1.0f, 0, 0));
+    const float towardsLimit = angles.twist >= 0.0f ? 1.0f : -1.0f;
+    angles.twistAxis = quatRotate(qB, btVector3(-towardsLimit, 0, 0));
+    angles.twistRow = quatRotate(qB, -towardsLimit * TwistGradient(cone));
     return angles;
+}
+
+btVector3 JointConstraint::SwingLimitGradient(const btVector3& cone, float swingLimit) const {
+    // In the connected frame the own twist axis points along `cone`: `swing` away from x towards
+    // the direction `radial` of the yz plane. Turning about `opening` widens the swing; turning
+    // about x (and, less, about `radial`) carries the cone round the ellipse of limits, whose
+    // radius changes on the way: that change belongs to the gradient as much as the swing does.
+    const float sideways = std::sqrt(cone.y() * cone.y() + cone.z() * cone.z());
+    if (sideways <= SIMD_EPSILON) {
+        return {0, 0, 0};
+    }
+    const float ry = cone.y() / sideways;
+    const float rz = cone.z() / sideways;
+    const btVector3 opening(0, -rz, ry);
+    const float cot = cone.x() / sideways;
+    const btVector3 roundTheCone(1, -cot * ry, -cot * rz);
+    const float span1 = getSwingSpan1(); // along y of the yz plane
+    const float span2 = getSwingSpan2(); // along z
+    const float limitChange = swingLimit * swingLimit * swingLimit * ry * rz *
+                              (1.0f / (span1 * span1) - 1.0f / (span2 * span2));
+    return opening - limitChange * roundTheCone;
+}
+
+btVector3 JointConstraint::TwistGradient(const btVector3& cone) {
+    // The twist left after the shortest swing from x to `cone` grows with a turn about x (the
+    // connected twist axis) and about `cone` (the own one) alike, and not at all with a turn
+    // that only swings: (x + cone) / (1 + x·cone).
+    const float along = 1.0f + cone.x();
+    if (along <= SIMD_EPSILON) {
+        return {1, 0, 0};
+    }
+    return {1.0f, cone.y() / along, cone.z() / along};
 }
 
 const LimitResponse& JointConstraint::TwistResponse() const {
@@ -146,19 +181,26 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
     m_ownArm =
         getRigidBodyA().getCenterOfMassTransform().getBasis() * getFrameOffsetA().getOrigin();
     // Bullet's rows: three for the anchor, then the swing limit and the twist limit when hit.
+    // Bullet turns its swing row about the ellipse's normal in the connected frame and its twist
+    // row about the connected twist axis. Neither is the gradient of its limit once the joint
+    // both swings and twists: each row then moves the other angle unseen, and their error terms
+    // drive a body held in the corner of both limits round and round. The rows get the
+    // gradients instead (Bullet's error terms are already the excess angles).
     int row = 3;
     if (getSolveSwingLimit()) {
+        SetAngularRow(*info, row, m_angles.swingRow);
         ShapeLimitRow(*info, row++, SwingResponse(), m_angles.swing - m_angles.swingLimit);
     }
     if (getSolveTwistLimit()) {
+        SetAngularRow(*info, row, m_angles.twistRow);
         ShapeLimitRow(*info, row++, TwistResponse(), std::abs(m_angles.twist) - getTwistSpan());
     }
     if (m_speculativeSwing) {
-        AddSpeculativeRow(*info, row++, m_angles.swingAxis, m_angles.swingLimit - m_angles.swing,
+        AddSpeculativeRow(*info, row++, m_angles.swingRow, m_angles.swingLimit - m_angles.swing,
                           SwingResponse().bounciness);
     }
     if (m_speculativeTwist) {
-        AddSpeculativeRow(*info, row++, m_angles.twistAxis,
+        AddSpeculativeRow(*info, row++, m_angles.twistRow,
                           getTwistSpan() - std::abs(m_angles.twist), TwistResponse().bounciness);
     }
     // A load is an impulse over the step: the caps become impulses of this step.
@@ -200,13 +242,18 @@ void JointConstraint::ShapeLimitRow(btConstraintInfo2& info, int row, const Limi
     }
 }
 
-void JointConstraint::AddSpeculativeRow(btConstraintInfo2& info, int row, const btVector3& axis,
-                                        float gap, float bounciness) const {
+void JointConstraint::SetAngularRow(btConstraintInfo2& info, int row, const btVector3& axis) const {
     const int at = row * info.rowskip;
     for (int i = 0; i < 3; ++i) {
         info.m_J1angularAxis[at + i] = axis[i];
         info.m_J2angularAxis[at + i] = -axis[i];
     }
+}
+
+void JointConstraint::AddSpeculativeRow(btConstraintInfo2& info, int row, const btVector3& axis,
+                                        float gap, float bounciness) const {
+    const int at = row * info.rowskip;
+    SetAngularRow(info, row, axis);
     const float velocity = RowVelocity(axis);
     // The body may close the gap within this step and no more; one that would reach the limit
     // bounces off it as from the limit itself.
@@ -219,31 +266,45 @@ void JointConstraint::AddSpeculativeRow(btConstraintInfo2& info, int row, const 
     info.m_upperLimit[at] = SIMD_INFINITY;
 }
 
-bool JointConstraint::Project(float distance, float angle) {
+btRigidBody* JointConstraint::MovingBody() {
     btRigidBody& own = btTypedConstraint::getRigidBodyA();
     btRigidBody& connected = btTypedConstraint::getRigidBodyB();
-    const bool ownMoves = !own.isStaticOrKinematicObject();
-    if (!ownMoves && connected.isStaticOrKinematicObject()) {
+    if (!own.isStaticOrKinematicObject()) {
+        return &own;
+    }
+    return connected.isStaticOrKinematicObject() ? nullptr : &connected;
+}
+
+void JointConstraint::TurnBack(btRigidBody& moving, const btVector3& axis, float angle) {
+    const bool ownMoves = &moving == &btTypedConstraint::getRigidBodyA();
+    // The own body turns about +axis to go back; the connected body about -axis.
+    const float side = ownMoves ? 1.0f : -1.0f;
+    const btTransform& pose = moving.getCenterOfMassTransform();
+    const btVector3 pivot = pose * (ownMoves ? getFrameOffsetA() : getFrameOffsetB()).getOrigin();
+    TurnAbout(moving, axis * side, angle, pivot);
+    const float widening = RowVelocity(axis);
+    if (widening < 0.0f) {
+        moving.setAngularVelocity(moving.getAngularVelocity() - axis * (widening * side));
+    }
+}
+
+bool JointConstraint::Project(float distance, float angle) {
+    btRigidBody* movingBody = MovingBody();
+    if (movingBody == nullptr) {
         return false;
     }
-    btRigidBody& moving = ownMoves ? own : connected;
-    // The own body turns about +axis to go back; the connected body about -axis.
+    btRigidBody& own = btTypedConstraint::getRigidBodyA();
+    btRigidBody& connected = btTypedConstraint::getRigidBodyB();
+    btRigidBody& moving = *movingBody;
+    const bool ownMoves = &moving == &own;
     const float side = ownMoves ? 1.0f : -1.0f;
     bool moved = false;
 
     const auto turnBack = [&](const btVector3& axis, float excess) {
-        if (excess <= 0.0f) {
-            return;
+        if (excess > 0.0f) {
+            TurnBack(moving, axis, excess);
+            moved = true;
         }
-        const btTransform& pose = moving.getCenterOfMassTransform();
-        const btVector3 pivot =
-            pose * (ownMoves ? getFrameOffsetA() : getFrameOffsetB()).getOrigin();
-        TurnAbout(moving, axis * side, excess, pivot);
-        const float widening = RowVelocity(axis);
-        if (widening < 0.0f) {
-            moving.setAngularVelocity(moving.getAngularVelocity() - axis * (widening * side));
-        }
-        moved = true;
     };
     const Angles angles = Measure();
     turnBack(angles.swingAxis, angles.swing - angles.swingLimit - angle);

@@ -67,15 +67,30 @@ private:
         float swingLimit = 0.0f;       // the cone's limit in the swing's direction
         float swingAboutYShare = 0.0f; // 0..1: how much of the swing turns about the y axis
         btVector3 swingAxis{0, 0, 0};  // world; turning the own body about it lessens the swing
+        // The limit rows' Jacobians (world): minus the gradients of swing − its limit and of
+        // |twist| − the twist span with respect to the own body's turn against the connected
+        // one. A row that is the gradient of its limit does no work at rest.
+        btVector3 swingRow{0, 0, 0};
+        btVector3 twistRow{0, 0, 0};
     };
 
     Angles Measure();
+    // Gradients in the connected frame, with the own twist axis pointing along `cone` there.
+    btVector3 SwingLimitGradient(const btVector3& cone, float swingLimit) const;
+    static btVector3 TwistGradient(const btVector3& cone);
     const LimitResponse& TwistResponse() const;
     LimitResponse SwingResponse() const;
     void ShapeLimitRow(btConstraintInfo2& info, int row, const LimitResponse& response,
                        float excess) const;
     void AddSpeculativeRow(btConstraintInfo2& info, int row, const btVector3& axis, float gap,
                            float bounciness) const;
+    // The body that gives way to the joint: the own one, else the connected one; null when
+    // neither can move.
+    btRigidBody* MovingBody();
+    // Turns `moving` back by `angle` about `axis` (see Angles) around its anchor and takes out
+    // the part of the joint's relative spin that was widening the gap.
+    void TurnBack(btRigidBody& moving, const btVector3& axis, float angle);
+    void SetAngularRow(btConstraintInfo2& info, int row, const btVector3& axis) const;
     float RowVelocity(const btVector3& axis) const;
     float RowInverseInertia(const btVector3& axis) const;
 

@@ -12,6 +12,7 @@
 #include "engine/physics/JointSolver.h"
 #include "engine/physics/ObjectTags.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SettlingWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -178,8 +179,8 @@ void PhysicsWorld::BuildBulletWorld() {
     m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<JointSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_configuration.get());
+    m_world = std::make_unique<SettlingWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                              m_solver.get(), m_configuration.get());
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
     m_world->setGravity(ToBullet(m_gravity));
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <vector>
+
+namespace engine {
+
+// Bullet's world, with bodies judged still by their speed smoothed over the last few steps
+// rather than that of the last step alone. A light limb wedged between a joint limit and
+// another part keeps spinning this way and that about its own length without getting
+// anywhere; by Bullet's own test it would never fall asleep, and it would keep every body
+// jointed to it or touching it awake too.
+class SettlingWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+protected:
+    void updateActivationState(btScalar timeStep) override;
+
+private:
+    struct Smoothed {
+        const btRigidBody* body = nullptr;
+        btVector3 linear{0, 0, 0};
+        btVector3 angular{0, 0, 0};
+    };
+    void Track(btRigidBody& body);
+
+    // One entry for each of the world's moving bodies, in the same order: Bullet appends a body
+    // it adds and moves its last body into the place of one it removes, and so does this list.
+    std::vector<Smoothed> m_smoothed;
+};
+
+} // namespace engine
