@@ -15,6 +15,10 @@ bool Finite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool Finite(const engine::Quaternion& q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+
 void CheckCurves(const engine::AnimationClip& clip) {
     const float length = clip.Length();
     if (!std::isfinite(length) || length <= 0.0f) {
