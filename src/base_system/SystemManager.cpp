@@ -69,6 +69,9 @@ void SystemManager::Awake() {
     rawSafeAreaRect = {safeArea.x, safeArea.y, safeArea.width, safeArea.height};
     rawScreenAreaRect = {0.0f, 0.0f, ms_nativeScreenSize.x, ms_nativeScreenSize.y};
     ms_baseScreenSize = {AppEnv::BaseWidth, AppEnv::BaseHeight};
+    // A new system manager is a new start: no last real screen size carries over from an
+    // earlier one (a zero-sized screen at start-up takes the design size).
+    ms_screenSize = engine::Vector2(0.0f);
     UpdateScreenSize();
 
     // The managers, in creation order; the save store reads its file here.
