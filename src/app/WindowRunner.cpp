@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,6 +33,22 @@ int ChooseSamples(int asked, bool screenshot) {
                           name.find("softpipe") != std::string::npos ||
                           name.find("Software") != std::string::npos;
     return software && !screenshot ? 1 : engine::gl::ScreenFramebuffer::kDefaultSamples;
+}
+
+// Whether a window event gives the window the focus (true), takes it (false) or neither.
+std::optional<bool> FocusChange(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        return false;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        return true;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -266,22 +283,10 @@ void WindowRunner::PollEvents() {
             continue;
         }
         if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                SetFocus(false);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                SetFocus(true);
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (const std::optional<bool> focus = FocusChange(event.window)) {
+                SetFocus(*focus);
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateViewport();
-                break;
-            default:
-                break;
             }
             continue;
         }
@@ -411,15 +416,15 @@ void WindowRunner::PollReplayEvents() {
         if (event.type == SDL_QUIT) {
             m_running = false;
         } else if (event.type == SDL_WINDOWEVENT) {
-            const auto what = event.window.event;
-            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // A replay pauses with the focus but never tells the game: the recording decides
+            // what the game sees.
+            if (const std::optional<bool> focus = FocusChange(event.window)) {
+                m_paused = !*focus;
+                if (m_sound != nullptr) {
+                    m_sound->SetPaused(m_paused);
+                }
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateViewport();
-            } else if (what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED ||
-                       what == SDL_WINDOWEVENT_HIDDEN) {
-                m_paused = true;
-            } else if (what == SDL_WINDOWEVENT_FOCUS_GAINED || what == SDL_WINDOWEVENT_RESTORED ||
-                       what == SDL_WINDOWEVENT_SHOWN) {
-                m_paused = false;
             }
         } else if (event.type == SDL_KEYDOWN) {
             const SDL_Keycode key = event.key.keysym.sym;
@@ -448,9 +453,6 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (m_sound != nullptr) {
-            m_sound->SetPaused(m_paused);
-        }
         if (m_paused) {
             SDL_Delay(50);
             continue;
