@@ -1,11 +1,11 @@
 // Renders the demo rink at 720 x 1280 on SDL's off-screen driver (Mesa llvmpipe here) and
 // prints draw calls and the average frame time. Usage: render_frame_bench [FRAMES] [PNG]
-#include "OffscreenGl.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "render/DemoScene.h"
+#include "render/OffscreenGl.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 120;
     const int width = 720;
     const int height = 1280;
-    const bench::OffscreenGl gl("render_frame_bench", width, height);
+    const demo::OffscreenGl gl(width, height);
     if (!gl.Ok()) {
+        std::fprintf(stderr, "render_frame_bench: %s\n", gl.Error().c_str());
         return 1;
     }
     {

@@ -4,7 +4,6 @@
 // driver's included), and the allocations of the whole frame, play included.
 // Usage: render_match_bench [FRAMES]
 #include "HeapCounter.h"
-#include "OffscreenGl.h"
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
@@ -17,6 +16,7 @@
 #include "engine/render/gl/ImGuiLayer.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "persistence/DataFolder.h"
+#include "render/OffscreenGl.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -66,8 +66,9 @@ private:
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(std::atoi(argv[1]), 1) : 120;
-    const bench::OffscreenGl gl("render_match_bench", kWidth, kHeight);
+    const demo::OffscreenGl gl(kWidth, kHeight);
     if (!gl.Ok()) {
+        std::fprintf(stderr, "render_match_bench: %s\n", gl.Error().c_str());
         return 1;
     }
     const std::filesystem::path data = std::filesystem::temp_directory_path() /

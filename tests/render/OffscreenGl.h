@@ -1,21 +1,22 @@
 #pragma once
 
 #include <SDL.h>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
-namespace bench {
+namespace demo {
 
 // An SDL window with a current OpenGL 3.3 core context, on SDL's off-screen driver unless
-// SDL_VIDEODRIVER names another, for benchmarks that draw. Says why on stderr when it fails.
+// SDL_VIDEODRIVER names another, for tests and benchmarks that draw. Error() says why when
+// there is none (a machine without GL).
 class OffscreenGl {
 public:
-    OffscreenGl(const char* program, int width, int height) {
+    OffscreenGl(int width, int height) {
         if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "%s: %s\n", program, SDL_GetError());
+            m_error = SDL_GetError();
             return;
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -25,7 +26,7 @@ public:
         m_window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL);
         m_context = m_window != nullptr ? SDL_GL_CreateContext(m_window) : nullptr;
         if (m_context == nullptr) {
-            std::fprintf(stderr, "%s: %s\n", program, SDL_GetError());
+            m_error = SDL_GetError();
         }
     }
     ~OffscreenGl() {
@@ -41,12 +42,14 @@ public:
     OffscreenGl& operator=(const OffscreenGl&) = delete;
 
     bool Ok() const { return m_context != nullptr; }
+    const std::string& Error() const { return m_error; }
     SDL_Window* Window() const { return m_window; }
     SDL_GLContext Context() const { return m_context; }
 
 private:
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
+    std::string m_error;
 };
 
-} // namespace bench
+} // namespace demo

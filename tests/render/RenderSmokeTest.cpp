@@ -1,4 +1,5 @@
 #include "DemoScene.h"
+#include "OffscreenGl.h"
 #include "engine/EngineFixture.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
@@ -21,43 +22,6 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-// An SDL window with a GL 3.3 core context on the off-screen driver (no display needed).
-class GlContext {
-public:
-    GlContext(int width, int height) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            m_error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        m_window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL);
-        m_context = m_window != nullptr ? SDL_GL_CreateContext(m_window) : nullptr;
-        if (m_context == nullptr) {
-            m_error = SDL_GetError();
-        }
-    }
-    ~GlContext() {
-        if (m_context != nullptr) {
-            SDL_GL_DeleteContext(m_context);
-        }
-        if (m_window != nullptr) {
-            SDL_DestroyWindow(m_window);
-        }
-        SDL_Quit();
-    }
-    bool Ok() const { return m_context != nullptr; }
-    const std::string& Error() const { return m_error; }
-
-private:
-    SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
-    std::string m_error;
-};
-
 struct Rgb {
     int r, g, b;
 };
@@ -76,7 +40,7 @@ protected:
 };
 
 TEST_F(RenderSmoke, DrawsTheRinkWithLitSkatersShadowsAndWritesAPng) {
-    GlContext gl(kWidth, kHeight);
+    const demo::OffscreenGl gl(kWidth, kHeight);
     if (!gl.Ok()) {
         GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
     }
@@ -131,7 +95,7 @@ TEST_F(RenderSmoke, DrawsTheRinkWithLitSkatersShadowsAndWritesAPng) {
 // Vertex and instance data are streamed: each frame writes behind the last into storage that
 // is orphaned only when full, never re-specified per draw, and the picture stays the same.
 TEST_F(RenderSmoke, RepeatedFramesReuseTheirBuffersAndDrawTheSamePicture) {
-    GlContext gl(kWidth, kHeight);
+    const demo::OffscreenGl gl(kWidth, kHeight);
     if (!gl.Ok()) {
         GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
     }
@@ -162,7 +126,7 @@ TEST_F(RenderSmoke, RepeatedFramesReuseTheirBuffersAndDrawTheSamePicture) {
 // With an atmosphere the camera draws a sky shading from the horizon down to the depths in
 // place of its background, at the cost of one draw call, and leaves near surfaces unfogged.
 TEST_F(RenderSmoke, AnAtmosphereShadesTheSkyBelowTheHorizon) {
-    GlContext gl(kWidth, kHeight);
+    const demo::OffscreenGl gl(kWidth, kHeight);
     if (!gl.Ok()) {
         GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
     }
@@ -197,7 +161,7 @@ TEST_F(RenderSmoke, AnAtmosphereShadesTheSkyBelowTheHorizon) {
 // An additive line adds its light to the ice, and one that has darkened to black is gone: the
 // ice under it is as it was without the line.
 TEST_F(RenderSmoke, AnAdditiveLineAddsLightAndVanishesWhenBlack) {
-    GlContext gl(kWidth, kHeight);
+    const demo::OffscreenGl gl(kWidth, kHeight);
     if (!gl.Ok()) {
         GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
     }
