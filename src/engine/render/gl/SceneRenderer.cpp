@@ -281,18 +281,24 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
     glBindVertexArray(0);
 }
 
-void SceneRenderer::AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch,
-                             bool additive) {
-    const Vector3 eye = camera.GetTransform().Position();
+void SceneRenderer::CollectLines(RenderWorld& world) {
+    m_blendedLines.clear();
+    m_additiveLines.clear();
     for (Renderer* renderer : world.Renderers().Items()) {
         auto* line = dynamic_cast<LineRenderer*>(renderer);
         if (line == nullptr || !line->IsActiveAndEnabled() || line->PositionCount() < 2) {
             continue;
         }
         const Material* material = line->GetMaterial().get();
-        if ((material != nullptr && material->Additive()) != additive) {
-            continue;
-        }
+        (material != nullptr && material->Additive() ? m_additiveLines : m_blendedLines)
+            .push_back(line);
+    }
+}
+
+void SceneRenderer::AddLines(const std::vector<LineRenderer*>& lines, const Camera& camera,
+                             GeometryBatch& batch) {
+    const Vector3 eye = camera.GetTransform().Position();
+    for (LineRenderer* line : lines) {
         line->WorldPositions(m_linePoints);
         const std::vector<Vector3>& points = m_linePoints;
         const Color tint = line->GetMaterial() ? line->GetMaterial()->GetColor() : Color::White();
@@ -413,11 +419,12 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    AddLines(world, camera, batch, false);
+    CollectLines(world);
+    AddLines(m_blendedLines, camera, batch);
     AddParticles(world, camera, batch);
     batch.Flush(viewProj, font, stats, false);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    AddLines(world, camera, batch, true);
+    AddLines(m_additiveLines, camera, batch);
     batch.Flush(viewProj, font, stats, false);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Score text floats over everything so that it stays readable.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderStats.h"
@@ -55,8 +56,10 @@ private:
     void UploadInstances();
     // Points the mesh's instance attributes at the batch's models in the instance buffer.
     void BindInstances(const GlMeshCache::Entry& entry, const InstanceBatches::Batch& batch);
-    // Lines of one blending: alpha-blended ones, or the additive ones.
-    void AddLines(RenderWorld& world, const Camera& camera, GeometryBatch& batch, bool additive);
+    // This frame's drawable lines, alpha-blended and additive apart.
+    void CollectLines(RenderWorld& world);
+    void AddLines(const std::vector<LineRenderer*>& lines, const Camera& camera,
+                  GeometryBatch& batch);
     // Every living particle as a two-sided quad in its colour.
     void AddParticles(RenderWorld& world, const Camera& camera, GeometryBatch& batch);
     void AddTexts(RenderWorld& world, const Camera& camera, FontAtlas& font, GeometryBatch& batch);
@@ -73,6 +76,8 @@ private:
     InstanceBatches m_batches;        // by mesh and material
     InstanceBatches m_shadowBatches;  // by mesh only
     std::vector<Matrix4> m_instances; // the frame's models, batch after batch
+    std::vector<LineRenderer*> m_blendedLines;
+    std::vector<LineRenderer*> m_additiveLines;
     std::vector<Vector3> m_linePoints;
     std::vector<GeometryBatch::Vertex> m_lineLeft;
     std::vector<GeometryBatch::Vertex> m_lineRight;
