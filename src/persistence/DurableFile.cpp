@@ -1,5 +1,6 @@
 #include "persistence/DurableFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -137,10 +138,17 @@ FileRead ReadFileUpTo(const std::string& path, size_t maxBytes) {
         tooLarge(std::to_string(info.st_size));
         return result;
     }
-    // The file may grow between fstat and the reads: one byte past the cap is enough to tell.
-    result.bytes.resize(maxBytes + 1);
+    // The file may grow between fstat and the reads: the buffer starts at the size seen plus
+    // one byte and grows while it fills, up to one byte past the cap, which is enough to tell.
+    result.bytes.resize(static_cast<size_t>(info.st_size) + 1);
     size_t done = 0;
-    while (done < result.bytes.size()) {
+    while (true) {
+        if (done == result.bytes.size()) {
+            if (done > maxBytes) {
+                break;
+            }
+            result.bytes.resize(std::min(2 * done, maxBytes + 1));
+        }
         const ssize_t count =
             ReadSome(file.Get(), std::span(result.bytes).subspan(done, result.bytes.size() - done));
         if (count < 0) {

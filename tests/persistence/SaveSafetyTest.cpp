@@ -3,6 +3,7 @@
 // hold, and the temporary file is never a way to write somewhere else.
 #include "LogCapture.h"
 #include "SaveStoreFixture.h"
+#include "persistence/DurableFile.h"
 #include "persistence/SaveFile.h"
 
 #include <filesystem>
@@ -221,6 +222,19 @@ TEST_F(SaveSafetyTest, AnOversizedFileIsRefusedAndKeptAside) {
     store.Save();
     EXPECT_EQ(Read("where.bytes.unreadable"), huge);
     EXPECT_LT(std::filesystem::file_size(SavePath()), 1u << 20);
+}
+
+TEST(DurableFileTest, AFileWhoseSizeIsNotKnownUpFrontIsReadWholeUpToTheCap) {
+    // Files under /proc report a size of 0 and are read in growing steps, like a file that
+    // grew after it was measured.
+    const Brimwick::FileRead whole = Brimwick::ReadFileUpTo("/proc/self/status", 1 << 20);
+    ASSERT_EQ(whole.status, Brimwick::FileRead::Status::Read) << whole.error;
+    const std::string text(whole.bytes.begin(), whole.bytes.end());
+    EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
+    EXPECT_GT(text.size(), 64u);
+    const Brimwick::FileRead capped = Brimwick::ReadFileUpTo("/proc/self/status", 64);
+    EXPECT_EQ(capped.status, Brimwick::FileRead::Status::TooLarge);
+    EXPECT_TRUE(capped.bytes.empty());
 }
 
 TEST_F(SaveSafetyTest, AnEntryThatWouldMakeTheFileTooLargeIsRefused) {
