@@ -343,6 +343,20 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     m_stats.AddFrame(stats, ms, m_engine.ActiveScene().Name());
 }
 
+void WindowRunner::ShowFrame(double frameMilliseconds) {
+    DrawFrame(frameMilliseconds);
+    SDL_GL_SwapWindow(m_window);
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        m_stats.SetStartupMilliseconds(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
+                .count());
+        if (m_sound != nullptr) {
+            m_sound->FirstFrameShown();
+        }
+    }
+}
+
 void WindowRunner::WaitForNextFrame() {
     const auto now = FramePacer::Clock::now();
     const auto due = m_pacer.NextFrameDue(now);
@@ -398,13 +412,7 @@ void WindowRunner::Run() {
             frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
             continue;
         }
-        DrawFrame(frameMs);
-        SDL_GL_SwapWindow(m_window);
-        if (!m_firstFrameShown) {
-            m_firstFrameShown = true;
-            m_stats.SetStartupMilliseconds(
-                std::chrono::duration<double, std::milli>(Clock::now() - m_start).count());
-        }
+        ShowFrame(frameMs);
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
         WaitForNextFrame();
     }
@@ -476,8 +484,7 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
             SDL_Delay(1);
             continue;
         }
-        DrawFrame(frameMs);
-        SDL_GL_SwapWindow(m_window);
+        ShowFrame(frameMs);
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
         WaitForNextFrame();
     }

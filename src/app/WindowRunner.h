@@ -90,6 +90,8 @@ private:
     void PollEvents();
     void PollReplayEvents();
     void DrawFrame(double frameMilliseconds);
+    // Draws and swaps; the first frame shown also marks the start-up time and starts the sound.
+    void ShowFrame(double frameMilliseconds);
     void SetFocus(bool focus);
     // Sleeps until the pacer's next frame is due.
     void WaitForNextFrame();

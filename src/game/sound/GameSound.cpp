@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "persistence/LocalSaveData.h"
 
+#include <utility>
+
 namespace Skater {
 
 GameSound::~GameSound() {
@@ -33,7 +35,13 @@ void GameSound::Start(Mode mode, bool muted, Mix mix) {
         FinishStart();
         return;
     }
-    m_startThread = std::thread([this] { Prepare(engine::audio::DeviceMode::RealTime); });
+    m_waitsForFirstFrame = true;
+}
+
+void GameSound::FirstFrameShown() {
+    if (std::exchange(m_waitsForFirstFrame, false)) {
+        m_startThread = std::thread([this] { Prepare(engine::audio::DeviceMode::RealTime); });
+    }
 }
 
 void GameSound::Prepare(engine::audio::DeviceMode mode) {

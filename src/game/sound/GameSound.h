@@ -15,10 +15,11 @@ namespace Skater {
 
 // The run's sound: the sound set, the mixer and the device, and the player's settings.
 //
-// A window run makes the sounds and opens the device on a thread of its own, so the first
-// frame never waits for either; until they are ready the match's cues are dropped (and its
-// music waits). A frame-locked run makes both before it returns from Start and renders one
-// frame's samples in every EndFrame.
+// A window run makes the sounds and opens the device on a thread of its own once its first
+// frame is on screen, so the first frame neither waits for them nor shares the processor
+// with them (making them takes about 100 ms of one core); until they are ready the match's
+// cues are dropped (and its music waits). A frame-locked run makes both before it returns from
+// Start and renders one frame's samples in every EndFrame.
 class GameSound final : public SoundOutput {
 public:
     enum class Mode { Off, Window, FrameLocked };
@@ -36,6 +37,8 @@ public:
     // Main thread, after every frame: finishes a window run's start once its thread is done,
     // renders a frame-locked run's frame.
     void EndFrame();
+    // The window shows its first frame: a window run starts making its sounds.
+    void FirstFrameShown();
     // Focus loss holds the sound; focus gain resumes it.
     void SetPaused(bool paused);
     // The M key: mutes or unmutes and saves the setting.
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<SoundSet> m_set;
     std::string m_deviceError;
     std::thread m_startThread;
+    bool m_waitsForFirstFrame = false; // a window run whose thread has not started yet
     std::atomic<bool> m_prepared{false};
     bool m_ready = false; // main thread: the set is made and the device is open
     bool m_paused = false;
