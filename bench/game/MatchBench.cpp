@@ -109,6 +109,40 @@ struct ScarCount {
     }
 };
 
+// The rag dolls' moving parts: how many there are, how many Bullet still simulates, and how
+// many have fallen off the rink (rivals that fall keep falling, awake, until the match ends).
+struct DollParts {
+    int parts = 0;
+    int awake = 0;
+    int falling = 0;
+};
+
+class DollCounter {
+public:
+    DollParts Count(const GameMaster& master) {
+        DollParts count;
+        for (const auto& skater : master.GetAllSkaterList()) {
+            if (!skater || !skater->IsRagdoll()) {
+                continue;
+            }
+            m_bodies.clear(); // the search adds to the list
+            skater->GetGameObject().GetComponentsInChildren(m_bodies);
+            for (const engine::Rigidbody* body : m_bodies) {
+                if (body->IsKinematic()) {
+                    continue;
+                }
+                ++count.parts;
+                count.awake += body->IsSleeping() ? 0 : 1;
+                count.falling += body->GetTransform().Position().y < -2.0f ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+private:
+    std::vector<engine::Rigidbody*> m_bodies;
+};
+
 // What happened in a frame of play, from the state before and after it.
 struct FrameEvents {
     int scarsMade = 0; // in frames that pay no score
@@ -424,32 +458,30 @@ int BenchKnockDowns() {
     }
     // Frames 5 s after the last knock-down, when the dolls lie on the ice.
     runUntil([] { return false; }, 300);
+    // A doll whose parts are all asleep costs the physics step little: count the awake ones
+    // over the timed frames, not only after them.
     FrameCost settled;
-    TimeFrames(runner, 60, settled);
-    // A doll whose parts are all asleep costs the physics step nothing.
+    DollCounter dolls;
     int parts = 0;
-    int awake = 0;
-    for (int id = 1; id <= kVictims; ++id) {
-        std::vector<engine::Rigidbody*> bodies;
-        SkaterWithId(id)->GetGameObject().GetComponentsInChildren(bodies);
-        for (const engine::Rigidbody* body : bodies) {
-            if (!body->IsKinematic()) {
-                ++parts;
-                awake += body->IsSleeping() ? 0 : 1;
-            }
-        }
+    int awakeSum = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        TimeFrames(runner, 1, settled);
+        const DollParts now = dolls.Count(*master);
+        parts = now.parts;
+        awakeSum += now.awake;
     }
+    const int awakeAtEnd = dolls.Count(*master).awake;
     auto perFrame = [](const FrameCost& cost) { return cost.seconds / cost.frames * 1e6; };
     auto allocations = [](const FrameCost& cost) {
         return static_cast<double>(cost.allocations) / cost.frames;
     };
     std::printf("knock-down frame: %.1f us the first, %.1f us on average, %.0f allocations (the "
                 "rag doll's parts), against %.1f us and %.3f allocations per run-up frame; %.1f us "
-                "with five rag dolls down; %.1f us (%.3f allocations) with six down for 5 s, %d of "
-                "their %d parts awake\n",
+                "with five rag dolls down; %.1f us (%.3f allocations) with six down for 5 s, %.1f "
+                "of their %d parts awake on average over those frames, %d at the end\n",
                 perFrame(firstKnockDown), perFrame(knockDowns), allocations(knockDowns),
                 perFrame(firstRunUp), allocations(firstRunUp), perFrame(lastRunUp),
-                perFrame(settled), allocations(settled), awake, parts);
+                perFrame(settled), allocations(settled), awakeSum / 60.0, parts, awakeAtEnd);
     return 0;
 }
 
@@ -621,6 +653,9 @@ int main() {
         int scarsEnded = 0;
         long long gatesAllocations = 0;
         ScarCount scars = ScarCount::Of(*GameMaster::Instance());
+        DollCounter dolls;
+        DollParts dollSum; // over every tenth frame
+        int dollSamples = 0;
         const auto start = std::chrono::steady_clock::now();
         while (Playing() && frames < 60 * 45) {
             const float scoreBefore = ScoreSum();
@@ -638,6 +673,13 @@ int main() {
             const GameMaster* master = GameMaster::Instance();
             if (master == nullptr) {
                 continue;
+            }
+            if (frames % 10 == 0) {
+                const DollParts now = dolls.Count(*master);
+                dollSum.parts += now.parts;
+                dollSum.awake += now.awake;
+                dollSum.falling += now.falling;
+                ++dollSamples;
             }
             const ScarCount after = ScarCount::Of(*master);
             FrameEvents events;
@@ -674,6 +716,10 @@ int main() {
                     ">= %.0fx, flagged below %.0fx), %.1f us per frame (target <= %.1f us)\n",
                     frames, played, wall, played / wall, kTargetSpeed, kFlagSpeed,
                     wall / frames * 1e6, 1e6 / (60.0 * kTargetSpeed));
+        const double samples = std::max(dollSamples, 1);
+        std::printf("rag-doll parts per frame of play: %.1f, %.1f of them awake, %.1f fallen off "
+                    "the rink\n",
+                    dollSum.parts / samples, dollSum.awake / samples, dollSum.falling / samples);
         std::printf("allocations per frame of play: %.3f on average, %lld at most, %d of %d "
                     "frames allocate\n",
                     static_cast<double>(allocations) / frames, worstFrame, framesWithAllocations,
