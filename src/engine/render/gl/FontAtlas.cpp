@@ -191,7 +191,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codepoint) {
     glyph.uvMax = {static_cast<float>(m_penX + w) / atlas, static_cast<float>(m_penY) / atlas};
     m_penX += w + 1;
     m_rowHeight = std::max(m_rowHeight, h);
-    m_dirty = true;
+    m_dirtyTop = std::min(m_dirtyTop, m_penY);
+    m_dirtyBottom = std::max(m_dirtyBottom, m_penY + h);
     return glyph;
 }
 
@@ -267,14 +268,21 @@ void FontAtlas::Bind(GLenum unit) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        m_dirty = true;
-    }
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    if (m_dirty) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                      m_pixels.data());
-        m_dirty = false;
+        m_dirtyTop = kAtlasSize;
+        m_dirtyBottom = 0;
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    if (m_dirtyTop < m_dirtyBottom) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_dirtyTop, kAtlasSize, m_dirtyBottom - m_dirtyTop,
+                        GL_RED, GL_UNSIGNED_BYTE,
+                        m_pixels.data() + static_cast<size_t>(m_dirtyTop) * kAtlasSize);
+        m_dirtyTop = kAtlasSize;
+        m_dirtyBottom = 0;
     }
 }
 

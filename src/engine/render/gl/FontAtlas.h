@@ -95,7 +95,9 @@ private:
     int m_penX = 1;
     int m_penY = 1;
     int m_rowHeight = 0;
-    bool m_dirty = true;
+    // Rows written since the last upload, [top, bottom): a new glyph sends only its band.
+    int m_dirtyTop = 0;
+    int m_dirtyBottom = kAtlasSize;
     bool m_fullWarned = false;
     bool m_fallbackTried = false;
     GLuint m_texture = 0;
