@@ -81,6 +81,17 @@ TEST_F(MatchSoundsTest, RivalsSoundQuieterAndTheirPushesNotAtAll) {
     EXPECT_EQ(output.played[3].cue, SoundCue::Push);
 }
 
+TEST_F(MatchSoundsTest, AClashReportedByBothSkatersSoundsOnce) {
+    MatchSounds::Skater(SoundCue::Clash, 2, 5);
+    MatchSounds::Skater(SoundCue::Clash, 5, 2); // the other skater's report of the same clash
+    EXPECT_EQ(output.played.size(), 1u);
+    MatchSounds::Skater(SoundCue::Clash, 0, 3); // another pair in the same frame
+    EXPECT_EQ(output.played.size(), 2u);
+    Frames(1);
+    MatchSounds::Skater(SoundCue::Clash, 3, 0); // the same pair again a frame later
+    EXPECT_EQ(output.played.size(), 3u);
+}
+
 TEST_F(MatchSoundsTest, QuickTokensRiseUpTheScaleAndALaterOneStartsAgain) {
     for (int i = 0; i < 14; ++i) {
         MatchSounds::Token(SoundCue::TokenIn);

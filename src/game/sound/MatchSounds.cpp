@@ -21,13 +21,27 @@ constexpr std::array<int, 11> kScaleSteps = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 1
 
 SoundOutput* MatchSounds::ms_output = nullptr;
 std::array<MatchSounds::TokenRun, 2> MatchSounds::ms_tokenRuns{};
+MatchSounds::ClashHeard MatchSounds::ms_lastClash{};
 
 void MatchSounds::SetOutput(SoundOutput* output) {
     ms_output = output;
 }
 
+bool MatchSounds::IsSecondReport(int skaterId, int otherId) {
+    const ClashHeard clash{std::min(skaterId, otherId), std::max(skaterId, otherId),
+                           engine::Time::FrameCount()};
+    const bool second = clash.lowerId == ms_lastClash.lowerId &&
+                        clash.higherId == ms_lastClash.higherId &&
+                        clash.frame == ms_lastClash.frame;
+    ms_lastClash = clash;
+    return second;
+}
+
 void MatchSounds::Skater(SoundCue cue, int skaterId, int otherId) {
     if (ms_output == nullptr) {
+        return;
+    }
+    if (cue == SoundCue::Clash && IsSecondReport(skaterId, otherId)) {
         return;
     }
     if (skaterId == kPlayerId || otherId == kPlayerId) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace Skater {
 
@@ -49,8 +50,18 @@ private:
         size_t step = 0;
     };
 
+    // The last clash heard: both skaters of a clash report it in the same frame, and the
+    // two reports make one sound.
+    struct ClashHeard {
+        int lowerId = -1;
+        int higherId = -1;
+        uint64_t frame = 0;
+    };
+    static bool IsSecondReport(int skaterId, int otherId);
+
     static SoundOutput* ms_output;
     static std::array<TokenRun, 2> ms_tokenRuns; // leaving, arriving
+    static ClashHeard ms_lastClash;
 };
 
 } // namespace Skater
