@@ -73,6 +73,10 @@ std::string RenderStatsRecorder::Report() const {
         std::snprintf(line, sizeof line, "start to first frame %s: %.1f ms\n",
                       m_firstFrame == FirstFrame::Shown ? "shown" : "run", m_startupMs);
         out += line;
+        for (const auto& [phase, ms] : m_startupPhases) {
+            std::snprintf(line, sizeof line, "  %s: %.1f ms\n", phase.c_str(), ms);
+            out += line;
+        }
     }
     // Our code allocates through operator new; the GL driver and the C libraries mostly
     // through malloc, which the first figure includes.

@@ -21,6 +21,10 @@ public:
         m_startupMs = ms;
         m_firstFrame = frame;
     }
+    // Where the time to the first frame went, in order: a name and milliseconds each.
+    void SetStartupPhases(std::vector<std::pair<std::string, double>> phases) {
+        m_startupPhases = std::move(phases);
+    }
     std::string Report() const;
 
 private:
@@ -37,6 +41,7 @@ private:
     std::vector<std::pair<std::string, Series>> m_scenes; // in the order first shown
     double m_startupMs = -1.0;
     FirstFrame m_firstFrame = FirstFrame::Shown;
+    std::vector<std::pair<std::string, double>> m_startupPhases;
 };
 
 // Peak resident memory of the process so far, in megabytes.

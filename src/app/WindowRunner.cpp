@@ -226,6 +226,7 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
         options.screenSet || !options.replayFile.empty() || !options.screenshotFile.empty();
     m_fixedWidth = options.screenWidth;
     m_fixedHeight = options.screenHeight;
+    m_openBegun = std::chrono::steady_clock::now();
     if (!CreateWindow(options, error)) {
         if (options.screenshotFile.empty()) {
             return false;
@@ -238,6 +239,7 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
             return false;
         }
     }
+    m_windowMade = std::chrono::steady_clock::now();
     SDL_GL_SetSwapInterval(1); // vsync where the driver offers it
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
@@ -256,6 +258,7 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
     m_framebuffer = std::make_unique<engine::gl::ScreenFramebuffer>(
         ChooseSamples(options.samples, !options.screenshotFile.empty()));
     UpdateViewport();
+    m_openEnded = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -344,13 +347,22 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
 }
 
 void WindowRunner::ShowFrame(double frameMilliseconds) {
+    const auto drawBegun = std::chrono::steady_clock::now();
     DrawFrame(frameMilliseconds);
     SDL_GL_SwapWindow(m_window);
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
-        m_stats.SetStartupMilliseconds(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start)
-                .count());
+        const auto shown = std::chrono::steady_clock::now();
+        const auto ms = [](auto from, auto to) {
+            return std::chrono::duration<double, std::milli>(to - from).count();
+        };
+        m_stats.SetStartupMilliseconds(ms(m_start, shown));
+        m_stats.SetStartupPhases(
+            {{"before the window (the display check, SDL's video)", ms(m_start, m_openBegun)},
+             {"window and GL context", ms(m_openBegun, m_windowMade)},
+             {"renderer, shaders and fonts", ms(m_windowMade, m_openEnded)},
+             {"first scene until its first frame", ms(m_openEnded, drawBegun)},
+             {"first frame drawn and shown", ms(drawBegun, shown)}});
         if (m_sound != nullptr) {
             m_sound->FirstFrameShown();
         }

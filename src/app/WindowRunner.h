@@ -113,6 +113,11 @@ private:
     float m_pixelsPerUnit = 1.0f;
     RenderStatsRecorder m_stats;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    // The window's start, for --stats: Open begins, the window and its context are made,
+    // Open ends, the first frame starts drawing.
+    std::chrono::steady_clock::time_point m_openBegun;
+    std::chrono::steady_clock::time_point m_windowMade;
+    std::chrono::steady_clock::time_point m_openEnded;
     bool m_firstFrameShown = false;
     bool m_running = true;
     bool m_paused = false;

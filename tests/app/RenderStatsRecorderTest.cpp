@@ -18,6 +18,7 @@ TEST(RenderStatsRecorderTest, EachSceneReportsItsOwnFrames) {
     recorder.AddFrame(Calls(30), 9.0, "Game");
     recorder.AddFrame(Calls(40), 11.0, "Game");
     recorder.SetStartupMilliseconds(120.0);
+    recorder.SetStartupPhases({{"window and GL context", 60.0}, {"first frame", 25.5}});
     const std::string report = recorder.Report();
     EXPECT_NE(report.find("frames drawn: 4\ndraw calls per frame: 19.5 average, 40 at most"),
               std::string::npos)
@@ -31,7 +32,10 @@ TEST(RenderStatsRecorderTest, EachSceneReportsItsOwnFrames) {
               std::string::npos)
         << report;
     EXPECT_LT(report.find("scene Logo:"), report.find("scene Game:")) << "in the order shown";
-    EXPECT_NE(report.find("start to first frame shown: 120.0 ms"), std::string::npos);
+    EXPECT_NE(report.find("start to first frame shown: 120.0 ms\n  window and GL context: 60.0 "
+                          "ms\n  first frame: 25.5 ms\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST(RenderStatsRecorderTest, NoFramesReportsOnlyMemory) {
