@@ -1,6 +1,7 @@
 #include "engine/render/gl/SceneRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -40,6 +41,13 @@ bool SceneRenderer::Init(std::string& error) {
     }
     glGenVertexArrays(1, &m_skyVao);
     m_instanceBuffer.Init();
+    return true;
+}
+
+bool SceneRenderer::MakeShadowMap() {
+    if (m_shadowFramebuffer != 0 || m_shadowMapFailed) {
+        return !m_shadowMapFailed;
+    }
     glGenTextures(1, &m_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
@@ -55,13 +63,11 @@ bool SceneRenderer::Init(std::string& error) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTexture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        error = "the shadow map framebuffer is incomplete";
-        return false;
+    m_shadowMapFailed = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    if (m_shadowMapFailed) {
+        Log::Warning("the shadow map framebuffer is incomplete: drawing without shadows");
     }
-    return true;
+    return !m_shadowMapFailed;
 }
 
 void SceneRenderer::AddInstance(const std::shared_ptr<Mesh>& mesh, const Material* material,
@@ -393,7 +399,7 @@ void SceneRenderer::Render(RenderWorld& world, const Camera& camera, int width, 
     UploadInstances();
     const Light* light = Light::Main();
     const bool shadows = light != nullptr && light->Shadows() && world.ShadowDistance() > 0.0f &&
-                         !m_shadowBatches.Empty();
+                         !m_shadowBatches.Empty() && MakeShadowMap();
     Matrix4 lightViewProj(1.0f);
     if (shadows) {
         lightViewProj = ShadowMatrix(camera, light->Direction(), world.ShadowDistance());

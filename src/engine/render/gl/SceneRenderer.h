@@ -44,6 +44,9 @@ private:
     void AddInstance(const std::shared_ptr<Mesh>& mesh, const Material* material,
                      const Matrix4& model, bool castShadows);
     Matrix4 ShadowMatrix(const Camera& camera, const Vector3& lightDirection, float distance) const;
+    // The shadow map is made when a scene first draws shadows (it is 2048 x 2048 of depth,
+    // which a software driver takes ~11 ms to allocate); false when it cannot be.
+    bool MakeShadowMap();
     void DrawShadowPass(const Matrix4& lightViewProj, RenderStats& stats);
     static void SetAtmosphere(const GlProgram& program, const Atmosphere& atmosphere);
     // The sky gradient behind everything (one full-screen triangle at the far plane).
@@ -73,6 +76,7 @@ private:
     size_t m_instanceOffset = 0; // bytes: where this frame's models start in the buffer
     GLuint m_shadowTexture = 0;
     GLuint m_shadowFramebuffer = 0;
+    bool m_shadowMapFailed = false;
     InstanceBatches m_batches;        // by mesh and material
     InstanceBatches m_shadowBatches;  // by mesh only
     std::vector<Matrix4> m_instances; // the frame's models, batch after batch
