@@ -113,6 +113,11 @@ TEST_F(Layout, TheCacheLaysATextOutOnlyWhenItChanges) {
         cache.EndFrame();
     }
     EXPECT_EQ(cache.Size(), 1u);
+    // A new text takes the forgotten one's place and shows its own glyphs, not the old ones.
+    const int popUp = 0;
+    same(cache.Get(&popUp, "+12.5", TextAlign::Center, {0.5f, 0.5f}, font), "+12.5",
+         TextAlign::Center);
+    EXPECT_EQ(cache.Size(), 2u);
 }
 
 } // namespace

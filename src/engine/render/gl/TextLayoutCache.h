@@ -12,10 +12,20 @@ namespace engine::gl {
 // Glyph layouts of the texts drawn, kept per text component: a text is laid out again only
 // when its string, alignment or pivot change. The owner is only a key; an entry whose owner
 // was freed and whose address came back holds the old string, so the content check lays the
-// new text out. An entry not asked for in `kIdleFramesKept` frames is dropped.
+// new text out. An entry not asked for in `kIdleFramesKept` frames is dropped, and its node
+// (with the storage of its string and glyphs) kept for the next new text, so texts that come
+// and go (score pop-ups) allocate nothing; the first few nodes are made up front.
 class TextLayoutCache {
 public:
     static constexpr int kIdleFramesKept = 120;
+    static constexpr size_t kSpareEntriesKept = 64;
+
+    // Entries made up front for the first new texts of a match, with room for this many
+    // glyphs each.
+    static constexpr size_t kEntriesMadeAhead = 16;
+    static constexpr size_t kGlyphsMadeAhead = 24;
+
+    TextLayoutCache();
 
     const std::vector<GlyphQuad>& Get(const void* owner, std::string_view text, TextAlign align,
                                       Vector2 pivot, FontAtlas& font);
@@ -34,7 +44,10 @@ private:
         int idleFrames = 0;
     };
 
-    std::map<const void*, Entry> m_entries;
+    using Entries = std::map<const void*, Entry>;
+
+    Entries m_entries;
+    std::vector<Entries::node_type> m_spare; // dropped entries, for reuse
     long long m_layouts = 0;
 };
 
