@@ -104,11 +104,6 @@ int RunApp(const Options& commandLine) {
         Brimwick::DataFolder::SetPath(options.dataDir);
     }
 
-    if (const std::string& folder = Brimwick::DataFolder::Path(); !folder.empty()) {
-        Skater::Analytics::SetService(
-            std::make_shared<Skater::JsonLinesAnalytics>(folder + "/analytics.jsonl"));
-    }
-
     if (!options.inputFile.empty()) {
         std::string error;
         script = engine::InputScript::Load(options.inputFile, error);
@@ -133,7 +128,6 @@ int RunApp(const Options& commandLine) {
     engine::InputRecorder recorder;
     // A window run that records nothing else keeps its last match: each match, from its load,
     // plays on a seed of its own so that its recording starts from a known state.
-    const std::string& dataFolder = Brimwick::DataFolder::Path();
     // Known once the run knows whether it has a window.
     bool recordsMatches = false;
     bool loadEndsAFrame = false;
@@ -154,7 +148,7 @@ int RunApp(const Options& commandLine) {
             (static_cast<uint64_t>(engine::Random::NextBits()) << 32) ^ engine::Random::NextBits();
         recordingHeader.scene = MatchSceneName();
         engine::Random::InitState(recordingHeader.seed);
-        const std::string path = dataFolder + "/last-match.txt";
+        const std::string path = Brimwick::DataFolder::Path() + "/last-match.txt";
         if (!recorder.Open(path, recordingHeader, true)) {
             engine::Log::Warning("cannot write the match recording " + path);
         } else if (recordingHeader.clock) {
@@ -176,6 +170,13 @@ int RunApp(const Options& commandLine) {
         std::fprintf(stderr, "skater: unknown scene \"%s\" (known scenes: %s)\n",
                      firstScene.c_str(), known.c_str());
         return 2;
+    }
+    // Only a run that starts touches the data folder (the per-user one is made when first
+    // asked for).
+    const std::string& dataFolder = Brimwick::DataFolder::Path();
+    if (!dataFolder.empty()) {
+        Skater::Analytics::SetService(
+            std::make_shared<Skater::JsonLinesAnalytics>(dataFolder + "/analytics.jsonl"));
     }
     bool headless = options.headless;
     if (!headless && options.screenshotFile.empty()) {
