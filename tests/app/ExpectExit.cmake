@@ -8,7 +8,11 @@ file(MAKE_DIRECTORY "${home}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${home}
                         ${PROGRAM} ${ARGS}
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_QUIET)
+file(GLOB_RECURSE left LIST_DIRECTORIES true "${home}/*")
 file(REMOVE_RECURSE "${home}")
+if(left)
+    message(FATAL_ERROR "the run left files in its home folder: ${left}")
+endif()
 if(NOT code EQUAL ${EXPECT_CODE})
     message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}; stderr: ${err}")
 endif()
