@@ -43,23 +43,6 @@ bool ToScreenSize(std::string_view text, int& width, int& height) {
            height <= 16384;
 }
 
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    for (size_t i = 0; i < line.size();) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
-            ++i;
-        }
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(line.substr(start, i - start));
-        }
-    }
-    return words;
-}
-
 bool ParseFrameLine(std::string_view line, RecordedFrame& frame, std::string& reason) {
     const std::vector<std::string_view> words = SplitWords(line.substr(kFrameLine.size()));
     double delta = 0.0;

@@ -17,24 +17,6 @@ constexpr double kTimeTolerance = 1e-6;
 // every sum and square the input code forms stays finite in single precision.
 constexpr double kMaxMagnitude = 1e6;
 
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
-            ++i;
-        }
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(line.substr(start, i - start));
-        }
-    }
-    return words;
-}
-
 bool ParseDouble(std::string_view word, double& out) {
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, out);

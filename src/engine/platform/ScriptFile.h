@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -12,5 +13,8 @@ namespace engine {
 // ("an input script").
 std::optional<std::string> ReadScriptFile(const std::string& path, std::string_view kind,
                                           std::string_view aKind, std::string& error);
+
+// The words of a script line: runs of characters between spaces, tabs and carriage returns.
+std::vector<std::string_view> SplitWords(std::string_view line);
 
 } // namespace engine
