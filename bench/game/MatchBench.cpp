@@ -11,13 +11,12 @@
 // setting of the match), and the peak memory of a whole headless match run by the game itself.
 // Each figure is printed beside its target.
 
+#include "BotMatch.h"
 #include "app/AllocationCounter.h"
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
-#include "app/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
@@ -31,7 +30,6 @@
 #include "game/skater/CharaSkater.h"
 #include "game/skater/ScarsOfIce.h"
 #include "game/skater/StolenScore.h"
-#include "persistence/DataFolder.h"
 
 #include <array>
 #include <charconv>
@@ -199,12 +197,9 @@ void StopWinnerShow(app::HeadlessRunner& runner) {
 // the winner's show: the cost of a frame, and the allocations of the frames that make a salvo or
 // throw a bouquet against those of the frames in between.
 int BenchWinnerShow() {
-    engine::Engine engine;
-    app::RegisterScenes(engine);
-    engine.Start("Game");
-    app::HeadlessRunner runner(engine, std::nullopt);
-    FILE* quiet = std::fopen("/dev/null", "w");
-    app::Autopilot autopilot(quiet);
+    bench::BotMatch match;
+    app::HeadlessRunner& runner = match.Runner();
+    app::Autopilot& autopilot = match.Bot();
     bool steering = true;
     runner.SetInputSource([&](engine::InputState& input) {
         if (steering) {
@@ -218,8 +213,7 @@ int BenchWinnerShow() {
     for (int frame = 0; frame < 60 * 3 && Playing(); ++frame) {
         runner.Step();
     }
-    runner.SetObserver({}); // the bot's report goes to `quiet`, closed now
-    std::fclose(quiet);
+    runner.SetObserver({}); // the bot is done with this match
     GameMaster* master = GameMaster::Instance();
     if (master == nullptr || !master->IsPlaying()) {
         std::fprintf(stderr, "the winner's show match did not play\n");
@@ -348,10 +342,8 @@ void Place(Skater::CharaSkater& skater, const engine::Vector3& position) {
 int BenchKnockDowns() {
     engine::Platform::Instance().SetKind(engine::PlatformKind::TouchDevice);
     engine::Platform::Instance().GetInput().Clear();
-    engine::Engine engine;
-    app::RegisterScenes(engine);
-    engine.Start("Game");
-    app::HeadlessRunner runner(engine, std::nullopt);
+    bench::BotMatch match; // the touches below play, not the bot
+    app::HeadlessRunner& runner = match.Runner();
     enum class Touch { None, Began, Held, Ended };
     Touch touch = Touch::None;
     engine::Vector2 at{360.0f, 400.0f};
@@ -512,15 +504,10 @@ struct ScalingRun {
 std::optional<ScalingRun> BenchScaling(int skaters) {
     engine::Random::InitState(1);
     engine::Platform::Instance().GetInput().Clear();
-    engine::Engine engine;
-    app::RegisterScenes(engine);
-    engine.Start("Game");
+    bench::BotMatch match;
     GameMaster::Instance()->m_rivalCount = skaters - 1;
-    app::HeadlessRunner runner(engine, std::nullopt);
-    FILE* quiet = std::fopen("/dev/null", "w");
-    app::Autopilot autopilot(quiet);
-    runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
-    runner.SetObserver([&] { autopilot.AfterFrame(); });
+    app::HeadlessRunner& runner = match.Runner();
+    match.LetTheBotPlay();
     for (int frame = 0; frame < 60 * 10 && !Playing(); ++frame) {
         runner.Step();
         for (const auto& skater : GameMaster::Instance()->GetAllSkaterList()) {
@@ -545,7 +532,6 @@ std::optional<ScalingRun> BenchScaling(int skaters) {
         std::fprintf(stderr, "the match with %d skaters did not start\n", skaters);
     }
     runner.SetObserver({});
-    std::fclose(quiet);
     return run;
 }
 
@@ -613,24 +599,12 @@ int BenchMatchMemory(const std::filesystem::path& data) {
 } // namespace
 
 int main() {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("skater-match-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    Brimwick::DataFolder::SetPath(data.string());
-    engine::Log::SetMinimumLevel(engine::Log::Level::Warning);
-    engine::Platform::Instance().SetScreenSize(720, 1280);
-    engine::Random::InitState(1);
-
-    FILE* quiet = std::fopen("/dev/null", "w");
+    const bench::BenchSettings settings("skater-match-bench", 1);
     int exitCode = 0;
     {
-        engine::Engine engine;
-        app::RegisterScenes(engine);
-        engine.Start("Game");
-        app::HeadlessRunner runner(engine, std::nullopt);
-        app::Autopilot autopilot(quiet);
-        runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
-        runner.SetObserver([&] { autopilot.AfterFrame(); });
+        bench::BotMatch match;
+        app::HeadlessRunner& runner = match.Runner();
+        match.LetTheBotPlay();
 
         for (int frame = 0; frame < 60 * 10 && !Playing(); ++frame) {
             runner.Step();
@@ -756,10 +730,7 @@ int main() {
     exitCode = exitCode != 0 ? exitCode : show;
     const int scaling = BenchScalingTable();
     exitCode = exitCode != 0 ? exitCode : scaling;
-    const int memory = BenchMatchMemory(data);
+    const int memory = BenchMatchMemory(settings.Folder());
     exitCode = exitCode != 0 ? exitCode : memory;
-    std::fclose(quiet);
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
     return exitCode;
 }

@@ -3,19 +3,15 @@
 // allocations of our code (operator new) while drawing, every malloc while drawing (the GL
 // driver's included), and the allocations of the whole frame, play included.
 // Usage: render_match_bench [FRAMES]
+#include "BotMatch.h"
 #include "HeapCounter.h"
 #include "app/AllocationCounter.h"
-#include "app/Autopilot.h"
 #include "app/FrameRunner.h"
-#include "app/Scenes.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/platform/Input.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImGuiLayer.h"
 #include "engine/render/gl/UiRenderer.h"
-#include "persistence/DataFolder.h"
 #include "render/OffscreenGl.h"
 
 #include <SDL.h>
@@ -24,9 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <epoxy/gl.h>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -71,23 +65,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_match_bench: %s\n", gl.Error().c_str());
         return 1;
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("skater-render-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    Brimwick::DataFolder::SetPath(data.string());
-    engine::Log::SetMinimumLevel(engine::Log::Level::Warning);
-    engine::Platform::Instance().SetScreenSize(kWidth, kHeight);
-    engine::Random::InitState(3);
-    FILE* quiet = std::fopen("/dev/null", "w");
+    const bench::BenchSettings settings("skater-render-bench", 3, kWidth, kHeight);
     int exitCode = 0;
     {
-        engine::Engine engine;
-        app::RegisterScenes(engine);
-        engine.Start("Game");
-        app::HeadlessRunner runner(engine, std::nullopt);
-        app::Autopilot autopilot(quiet);
-        runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
-        runner.SetObserver([&] { autopilot.AfterFrame(); });
+        bench::BotMatch match;
+        engine::Engine& engine = match.Engine();
+        app::HeadlessRunner& runner = match.Runner();
+        match.LetTheBotPlay();
 
         engine::gl::FrameRenderer renderer;
         engine::gl::ImGuiLayer gui;
@@ -166,7 +150,5 @@ int main(int argc, char** argv) {
                         drawCpuMs / n);
         }
     }
-    std::fclose(quiet);
-    std::filesystem::remove_all(data);
     return exitCode;
 }
