@@ -26,10 +26,22 @@ engine::Vector2 KeyAndPadStick::PadDirection(const engine::InputState& input, in
     return raw * (stretched / length);
 }
 
+engine::Vector2 KeyAndPadStick::DpadDirection(const engine::InputState& input, int pad) {
+    const auto held = [&](PadButton button) {
+        return input.PadButtonHeld(pad, button) ? 1.0f : 0.0f;
+    };
+    engine::Vector2 direction{held(PadButton::DpadRight) - held(PadButton::DpadLeft),
+                              held(PadButton::DpadUp) - held(PadButton::DpadDown)};
+    if (const float length = glm::length(direction); length > 0.0f) {
+        direction /= length;
+    }
+    return direction;
+}
+
 std::optional<KeyAndPadStick> KeyAndPadStick::Read(const engine::InputState& input) {
     bool inPlay = false;
     KeyAndPadStick stick;
-    for (int key = 0; key < engine::kControlKeyCount; ++key) {
+    for (int key = 0; key < engine::kSteeringKeyCount; ++key) {
         const auto which = static_cast<ControlKey>(key);
         inPlay = inPlay || input.KeyHeld(which) || input.KeyUp(which);
     }
@@ -42,10 +54,15 @@ std::optional<KeyAndPadStick> KeyAndPadStick::Read(const engine::InputState& inp
     stick.direction = keys;
     stick.touching = input.KeyHeld(ControlKey::Space);
     for (int pad = 0; pad < engine::InputState::kMaxPads; ++pad) {
-        const engine::Vector2 direction = PadDirection(input, pad);
+        const engine::Vector2 direction = PadDirection(input, pad) + DpadDirection(input, pad);
         const bool a = input.PadButtonHeld(pad, PadButton::A);
+        bool dpadChanged = false;
+        for (const PadButton button :
+             {PadButton::DpadLeft, PadButton::DpadRight, PadButton::DpadUp, PadButton::DpadDown}) {
+            dpadChanged = dpadChanged || input.PadButtonUp(pad, button);
+        }
         inPlay = inPlay || a || input.PadButtonUp(pad, PadButton::A) || input.PadMoved(pad) ||
-                 direction != engine::Vector2(0.0f);
+                 dpadChanged || direction != engine::Vector2(0.0f);
         stick.direction += direction;
         stick.touching = stick.touching || a;
     }
@@ -59,6 +76,10 @@ std::optional<KeyAndPadStick> KeyAndPadStick::Read(const engine::InputState& inp
 }
 
 void SteerWithKeysAndPads(const engine::InputState& input) {
+    // Keys and pads work the pause menu while the game stands still.
+    if (engine::Engine::Instance().IsPaused()) {
+        return;
+    }
     const std::optional<KeyAndPadStick> stick = KeyAndPadStick::Read(input);
     auto* ui = stick ? engine::Engine::Instance().FindSystem<engine::UiSystem>() : nullptr;
     if (ui == nullptr) {

@@ -10,8 +10,8 @@ class InputState;
 
 namespace app {
 
-// The stick that keys and game pads make: arrows or WASD, and each pad's left stick past its
-// dead zone, deflect it; space or a pad's A button held counts as the finger on the stick, so
+// The stick that keys and game pads make: arrows or WASD, each pad's D-pad and each pad's left
+// stick past its dead zone deflect it; space or a pad's A button held counts as the finger on the stick, so
 // letting go jumps. Both runners read it from the frame's input before the frame runs, so a
 // recording of keys and pads steers its replay the same way.
 struct KeyAndPadStick {
@@ -27,9 +27,12 @@ struct KeyAndPadStick {
     static std::optional<KeyAndPadStick> Read(const engine::InputState& input);
     // A pad's left stick with the dead zone applied, y pointing up.
     static engine::Vector2 PadDirection(const engine::InputState& input, int pad);
+    // A pad's D-pad as a direction of length 0 or 1, y pointing up.
+    static engine::Vector2 DpadDirection(const engine::InputState& input, int pad);
 };
 
-// Deflects the first virtual joystick on an enabled canvas when keys or pads are in play.
+// Deflects the first virtual joystick on an enabled canvas when keys or pads are in play (not
+// while the game is paused: then they work the pause menu).
 void SteerWithKeysAndPads(const engine::InputState& input);
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "base_system/InitializeSystem.h"
+#include "game/pause/PauseMenu.h"
 #include "game/scene/GameScene.h"
 #include "scenes/StartScenes.h"
 
@@ -8,6 +9,8 @@ namespace app {
 
 void RegisterScenes(engine::Engine& engine, std::function<void()> matchLoading) {
     engine.AddStartupHook(BaseSystem::InitializeSystem::RuntimeInitializeApplication);
+    // After the framework: the menu reads the saved language and volumes.
+    engine.AddStartupHook([] { Skater::PauseMenu::Create(); });
     // An empty scene: the program runs its loop with nothing in it.
     engine.RegisterScene("Empty", [] {});
     if (matchLoading) {

@@ -169,7 +169,7 @@ void SdlInput::Handle(const SDL_Event& event, engine::InputState& input, int wid
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (event.key.repeat == 0) {
-            OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN, input);
+            OnKey(event.key.keysym, event.type == SDL_KEYDOWN, input);
         }
         break;
     case SDL_CONTROLLERDEVICEADDED:
@@ -220,39 +220,54 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
     return -1;
 }
 
-bool SdlInput::OnKey(SDL_Keycode key, bool down, engine::InputState& input) {
+bool SdlInput::OnKey(const SDL_Keysym& key, bool down, engine::InputState& input) {
     using engine::ControlKey;
     ControlKey which = ControlKey::Space;
     unsigned bit = 1u;
-    switch (key) {
-    case SDLK_a:
+    // WASD by where the keys sit (the same keys on AZERTY or Dvorak), the others by scancode
+    // too except P, which goes by the letter printed on it.
+    switch (key.scancode) {
+    case SDL_SCANCODE_A:
         bit = 2u;
         [[fallthrough]];
-    case SDLK_LEFT:
+    case SDL_SCANCODE_LEFT:
         which = ControlKey::Left;
         break;
-    case SDLK_d:
+    case SDL_SCANCODE_D:
         bit = 2u;
         [[fallthrough]];
-    case SDLK_RIGHT:
+    case SDL_SCANCODE_RIGHT:
         which = ControlKey::Right;
         break;
-    case SDLK_w:
+    case SDL_SCANCODE_W:
         bit = 2u;
         [[fallthrough]];
-    case SDLK_UP:
+    case SDL_SCANCODE_UP:
         which = ControlKey::Up;
         break;
-    case SDLK_s:
+    case SDL_SCANCODE_S:
         bit = 2u;
         [[fallthrough]];
-    case SDLK_DOWN:
+    case SDL_SCANCODE_DOWN:
         which = ControlKey::Down;
         break;
-    case SDLK_SPACE:
+    case SDL_SCANCODE_SPACE:
+        break;
+    case SDL_SCANCODE_ESCAPE:
+        which = ControlKey::Escape;
+        break;
+    case SDL_SCANCODE_KP_ENTER:
+        bit = 2u;
+        [[fallthrough]];
+    case SDL_SCANCODE_RETURN:
+        which = ControlKey::Enter;
         break;
     default:
-        return false;
+        if (key.sym != SDLK_p) {
+            return false;
+        }
+        which = ControlKey::P;
+        break;
     }
     unsigned& keys = m_keysDown[static_cast<size_t>(which)];
     keys = down ? keys | bit : keys & ~bit;

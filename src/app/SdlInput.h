@@ -11,8 +11,9 @@ namespace app {
 
 // Turns SDL events into the engine's input of the frame. The mouse pass feeds the mouse; the
 // touch pass feeds SDL finger events as touches (ids 0 to 9, pixels with the origin at the
-// bottom-left) and ignores the mouse events SDL makes up from them. Arrows or WASD and space
-// become the engine's control keys (the left arrow and A are both "left"). Game pads, also
+// bottom-left) and ignores the mouse events SDL makes up from them. Arrows or WASD (by the
+// keys' places, whatever the layout) and space become the engine's control keys (the left
+// arrow and A are both "left"), and escape, P and enter its menu keys. Game pads, also
 // ones plugged in while the game runs, take pad slots 0 to 3: their left stick's axes and
 // their buttons go to the engine's input; the pad that sent the latest input is SDL's player 0,
 // which the vibration service rumbles.
@@ -37,8 +38,8 @@ private:
         SDL_JoystickID id = -1;
     };
 
-    // False for keys that neither steer nor jump.
-    bool OnKey(SDL_Keycode key, bool down, engine::InputState& input);
+    // False for keys the game does not read.
+    bool OnKey(const SDL_Keysym& key, bool down, engine::InputState& input);
     int FingerSlot(SDL_FingerID id, bool create);
     void AddPad(int deviceIndex);
     void RemovePad(SDL_JoystickID id, engine::InputState& input);
@@ -47,7 +48,8 @@ private:
 
     bool m_touchPass;
     bool m_controllersUp = false;
-    // Per control key, which of its physical keys are down (bit 0: arrow or space, bit 1: WASD).
+    // Per control key, which of its physical keys are down (bit 0: arrow, space, escape, P or
+    // return, bit 1: WASD or the keypad's enter).
     std::array<unsigned, engine::kControlKeyCount> m_keysDown{};
     std::map<SDL_FingerID, int> m_fingers; // SDL id -> engine finger id
     std::array<Pad, engine::InputState::kMaxPads> m_pads{};

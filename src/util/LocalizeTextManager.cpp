@@ -71,12 +71,19 @@ engine::Routine LocalizeTextManager::CoSetup(SystemLanguage lang, bool isAsync) 
 }
 
 void LocalizeTextManager::AddTable(const std::string& path, std::string_view text) {
-    if (const TextTableError error = ParseTextTable(text, m_textBox)) {
+    // A later language's table replaces the one shown only once it has loaded whole, so a
+    // reader never sees two languages mixed or a table cut short.
+    TextBox box;
+    if (const TextTableError error = ParseTextTable(text, m_setuped ? box : m_textBox)) {
         engine::Log::Error(path + ":" + std::to_string(error.line) + ": the key \"" + error.key +
                            "\" is already in the table");
         return;
     }
+    if (m_setuped) {
+        m_textBox = std::move(box);
+    }
     m_setuped = true;
+    ++m_revision;
 }
 
 } // namespace BaseSystem

@@ -28,8 +28,11 @@ public:
     static std::string TablePath(SystemLanguage language);
 
     // Loads the table of `lang` (English for a language without a table) unless that table is
-    // already the one loaded or loading. `isAsync` loads it in a later frame.
+    // already the one loaded or loading. `isAsync` loads it in a later frame. A table of
+    // another language replaces the one loaded.
     void Setup(SystemLanguage lang, bool isAsync);
+    // Counts the tables loaded: labels that show a text compare it to follow a new language.
+    int Revision() const { return m_revision; }
     // The text under `textKey`, or null when the key is absent.
     const std::string* Get(std::string_view textKey) const;
     bool IsReady() const { return m_setuped; }
@@ -51,6 +54,7 @@ private:
     SystemLanguage m_language = SystemLanguage::Unknown;
     bool m_setuped = false;
     bool m_loadStarted = false;
+    int m_revision = 0;
 };
 
 } // namespace BaseSystem

@@ -21,8 +21,32 @@ engine::Routine SetLocalize::CoSetLocalize() {
         engine::Log::Error("SetLocalize on " + GetGameObject().Name() + ": no text label");
         co_return;
     }
-    const std::string* text = LocalizeTextManager::Instance()->Get(m_textId);
-    label->SetText(text != nullptr && !text->empty() ? *text : ERROR_TEXT);
+    Show(*label);
+}
+
+void SetLocalize::Update() {
+    const LocalizeTextManager* manager = LocalizeTextManager::Instance();
+    if (m_shownRevision < 0 || manager == nullptr || manager->Revision() == m_shownRevision) {
+        return;
+    }
+    auto* label = GetComponent<engine::Text>();
+    if (label == nullptr || label->GetText() != m_shown) {
+        m_shownRevision = -1; // another writer owns the label now
+        return;
+    }
+    Show(*label);
+}
+
+void SetLocalize::Show(engine::Text& label) {
+    m_shown = LocalizedText(m_textId);
+    label.SetText(m_shown);
+    m_shownRevision = LocalizeTextManager::Instance()->Revision();
+}
+
+std::string LocalizedText(std::string_view textId) {
+    const LocalizeTextManager* manager = LocalizeTextManager::Instance();
+    const std::string* text = manager != nullptr ? manager->Get(textId) : nullptr;
+    return text != nullptr && !text->empty() ? *text : SetLocalize::ERROR_TEXT;
 }
 
 } // namespace BaseSystem

@@ -34,6 +34,7 @@ public:
     static SystemLanguage Get();
     // The command line's --lang; nothing restores the device's own setting.
     static void SetOverride(std::optional<SystemLanguage> language);
+    static bool HasOverride() { return ms_override.has_value(); }
 
 private:
     static std::optional<SystemLanguage> ms_override;

@@ -147,7 +147,7 @@ TEST_F(GamePadTest, AHotPluggedPadSteersPressesRumblesAndLetsGoWhenUnplugged) {
 }
 
 // A whole headless match played with a pad plugged in after the start: the pad's first button
-// starts the match, the stick steers the on-screen stick and letting go of A jumps.
+// (not Start, which pauses) starts the match, the stick steers the on-screen stick and letting go of A jumps.
 TEST_F(GamePadTest, APadPluggedInMidRunPlaysTheMatch) {
     TempFolder folder;
     Brimwick::DataFolder::SetPath(folder.Path());
@@ -173,9 +173,9 @@ TEST_F(GamePadTest, APadPluggedInMidRunPlaysTheMatch) {
         const auto at = [&](int target) { return frame == target; };
         for (; frame < 60 * 6; ++frame) {
             if (at(60)) {
-                pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+                pad.Button(SDL_CONTROLLER_BUTTON_X, true);
             } else if (at(70)) {
-                pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+                pad.Button(SDL_CONTROLLER_BUTTON_X, false);
             } else if (at(120)) {
                 pad.Button(SDL_CONTROLLER_BUTTON_A, true);
                 pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);

@@ -9,14 +9,16 @@ set(rules
     "services|game/,scenes/,app/"
     "game|scenes/,app/"
     "scenes|app/"
-    # Inside the game: events, sound < skater < rivals, camera, show < match < scene.
+    # Inside the game: events, sound < skater < rivals, camera, show < match < scene; the pause
+    # menu sits on sound alone.
     "game/events|game/sound/,game/skater/,game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
     "game/sound|game/events/,game/skater/,game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
     "game/skater|game/rivals/,game/camera/,game/show/,game/match/,game/scene/"
     "game/rivals|game/camera/,game/show/,game/match/,game/scene/"
     "game/camera|game/rivals/,game/show/,game/match/,game/scene/"
     "game/show|game/rivals/,game/camera/,game/match/,game/scene/"
-    "game/match|game/scene/")
+    "game/match|game/scene/,game/pause/"
+    "game/pause|game/skater/,game/rivals/,game/camera/,game/show/,game/match/,game/scene/")
 set(broken "")
 foreach(rule IN LISTS rules)
     string(REPLACE "|" ";" parts "${rule}")

@@ -3,6 +3,7 @@
 #include "app/SdlInput.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -36,10 +37,12 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode key) {
+// A key as SDL reports it: where it sits (the scancode) and what the layout prints on it.
+SDL_Event Key(Uint32 type, SDL_Scancode place, SDL_Keycode printed = SDLK_UNKNOWN) {
     SDL_Event e{};
     e.type = type;
-    e.key.keysym.sym = key;
+    e.key.keysym.scancode = place;
+    e.key.keysym.sym = printed;
     return e;
 }
 
@@ -76,22 +79,23 @@ TEST(SdlInputTest, KeysSteerTheSecondStickAndSpaceIsTheTouch) {
     app::SdlInput sdl(false);
     engine::InputState input;
     EXPECT_FALSE(app::KeyAndPadStick::Read(input));
-    sdl.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT), input, 720, 1280);
-    sdl.Handle(Key(SDL_KEYDOWN, SDLK_w), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_W), input, 720, 1280);
     auto stick = app::KeyAndPadStick::Read(input);
     ASSERT_TRUE(stick);
     EXPECT_NEAR(stick->direction.x, 0.7071f, 1e-4f);
     EXPECT_NEAR(stick->direction.y, 0.7071f, 1e-4f);
     EXPECT_FALSE(stick->touching);
-    sdl.Handle(Key(SDL_KEYDOWN, SDLK_SPACE), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), input, 720, 1280);
     EXPECT_TRUE(app::KeyAndPadStick::Read(input)->touching);
     // The left arrow and A are one key: it stays down until both are up.
-    sdl.Handle(Key(SDL_KEYDOWN, SDLK_LEFT), input, 720, 1280);
-    sdl.Handle(Key(SDL_KEYDOWN, SDLK_a), input, 720, 1280);
-    sdl.Handle(Key(SDL_KEYUP, SDLK_LEFT), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_A), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYUP, SDL_SCANCODE_LEFT), input, 720, 1280);
     EXPECT_TRUE(input.KeyHeld(engine::ControlKey::Left));
     // Releasing everything: still in play for this frame, so the release reaches the stick.
-    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_w, SDLK_SPACE, SDLK_a}) {
+    for (SDL_Scancode k :
+         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_W, SDL_SCANCODE_SPACE, SDL_SCANCODE_A}) {
         sdl.Handle(Key(SDL_KEYUP, k), input, 720, 1280);
     }
     stick = app::KeyAndPadStick::Read(input);
@@ -107,7 +111,8 @@ TEST(SdlInputTest, KeysSteerTheSecondStickAndSpaceIsTheTouch) {
 TEST(SdlInputTest, SteerAndJumpKeysGoingDownArePressesForOneFrame) {
     app::SdlInput sdl(false);
     engine::InputState input;
-    for (SDL_Keycode key : {SDLK_LEFT, SDLK_d, SDLK_UP, SDLK_s, SDLK_SPACE}) {
+    for (SDL_Scancode key :
+         {SDL_SCANCODE_LEFT, SDL_SCANCODE_D, SDL_SCANCODE_UP, SDL_SCANCODE_S, SDL_SCANCODE_SPACE}) {
         input.BeginFrame(1.0f / 60.0f);
         sdl.Handle(Key(SDL_KEYDOWN, key), input, 720, 1280);
         EXPECT_TRUE(input.ControlKeyDown()) << key;
@@ -119,9 +124,60 @@ TEST(SdlInputTest, SteerAndJumpKeysGoingDownArePressesForOneFrame) {
         sdl.Handle(Key(SDL_KEYUP, key), input, 720, 1280);
         EXPECT_FALSE(input.ControlKeyDown()) << key;
     }
-    sdl.Handle(Key(SDL_KEYDOWN, SDLK_q), input, 720, 1280);
-    sdl.Handle(Key(SDL_KEYDOWN, SDLK_RETURN), input, 720, 1280);
+    // The menu keys are not presses of the game: escape, P and enter open and work the menu.
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_Q), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE), input, 720, 1280);
+    sdl.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_P, SDLK_p), input, 720, 1280);
     EXPECT_FALSE(input.ControlKeyDown());
+    EXPECT_TRUE(input.KeyDown(engine::ControlKey::Enter));
+    EXPECT_TRUE(input.KeyDown(engine::ControlKey::Escape));
+    EXPECT_TRUE(input.KeyDown(engine::ControlKey::P));
+}
+
+// WASD go by the keys' places: on an AZERTY keyboard the key printed Z sits where W is and
+// steers up, and the one printed W (where Z is) steers nothing. P goes by its letter.
+TEST(SdlInputTest, WasdAreThePhysicalKeysOnAnyLayoutAndPIsTheLetter) {
+    app::SdlInput sdl(false);
+    engine::InputState input;
+    struct Case {
+        SDL_Scancode place;
+        SDL_Keycode printed;
+        std::optional<engine::ControlKey> key;
+    };
+    const Case cases[] = {{SDL_SCANCODE_W, SDLK_z, engine::ControlKey::Up},
+                          {SDL_SCANCODE_A, SDLK_q, engine::ControlKey::Left},
+                          {SDL_SCANCODE_S, SDLK_s, engine::ControlKey::Down},
+                          {SDL_SCANCODE_D, SDLK_d, engine::ControlKey::Right},
+                          {SDL_SCANCODE_Z, SDLK_w, std::nullopt},
+                          {SDL_SCANCODE_SEMICOLON, SDLK_p, engine::ControlKey::P},
+                          {SDL_SCANCODE_P, SDLK_r, std::nullopt}};
+    for (const Case& c : cases) {
+        input.Clear();
+        sdl.ReleaseAll(input);
+        sdl.Handle(Key(SDL_KEYDOWN, c.place, c.printed), input, 720, 1280);
+        for (int k = 0; k < engine::kControlKeyCount; ++k) {
+            const auto key = static_cast<engine::ControlKey>(k);
+            EXPECT_EQ(input.KeyHeld(key), c.key == key) << c.place << " key " << k;
+        }
+    }
+}
+
+// A pad's D-pad steers as its stick does; letting go is still seen in that frame.
+TEST(SdlInputTest, TheDpadSteers) {
+    engine::InputState input;
+    input.SetPadButton(0, engine::PadButton::DpadUp, true);
+    input.SetPadButton(0, engine::PadButton::DpadLeft, true);
+    auto stick = app::KeyAndPadStick::Read(input);
+    ASSERT_TRUE(stick);
+    EXPECT_NEAR(stick->direction.x, -0.7071f, 1e-4f);
+    EXPECT_NEAR(stick->direction.y, 0.7071f, 1e-4f);
+    input.BeginFrame(1.0f / 60.0f);
+    input.SetPadButton(0, engine::PadButton::DpadUp, false);
+    input.SetPadButton(0, engine::PadButton::DpadLeft, false);
+    stick = app::KeyAndPadStick::Read(input);
+    ASSERT_TRUE(stick);
+    EXPECT_EQ(stick->direction, engine::Vector2(0.0f));
 }
 
 } // namespace

@@ -56,6 +56,8 @@ bool Engine::Exists() {
 // ---------------------------------------------------------------------------------------------
 // The frame. Everything a frame does happens here, in this order:
 //
+//  0. Systems' BeforeFrame (the pause menu pauses or resumes here). A paused frame then only
+//     advances the unscaled clock and routes the UI's pointers (RunPausedFrame).
 //  1. The clock advances (capped by maximumDeltaTime, scaled by timeScale).
 //  2. Components added since the last frame get their first run (Start). A scene loaded at
 //     the end of the last frame becomes drawable here.
@@ -76,6 +78,11 @@ bool Engine::Exists() {
 // next loop on; destroys wait for step 10.
 // ---------------------------------------------------------------------------------------------
 void Engine::RunFrame(float deltaTime, double realtimeSinceStartup) {
+    ForEachSystem([](EngineSystem& system) { system.BeforeFrame(); });
+    if (m_paused) {
+        RunPausedFrame(deltaTime, realtimeSinceStartup);
+        return;
+    }
     AdvanceClock(deltaTime, realtimeSinceStartup);
     RunPendingStarts();
     m_sceneAwaitsFirstRuns = false;
@@ -130,6 +137,29 @@ void Engine::AdvanceClock(float deltaTime, double realtimeSinceStartup) {
     c.smoothDeltaTime = c.frameCount == 1
                             ? c.deltaTime
                             : c.smoothDeltaTime + (c.deltaTime - c.smoothDeltaTime) * 0.2f;
+}
+
+void Engine::AdvancePausedClock(float deltaTime, double realtimeSinceStartup) {
+    TimeState& c = m_clock;
+    ++c.frameCount;
+    const float raw = c.captureFramerate > 0 ? 1.0f / static_cast<float>(c.captureFramerate)
+                                             : std::max(deltaTime, 0.0f);
+    const float capped = std::min(raw, c.maximumDeltaTime);
+    c.unscaledDeltaTime = capped;
+    c.unscaledTime += capped;
+    c.deltaTime = 0.0f;
+    c.realtimeSinceStartup =
+        realtimeSinceStartup >= 0.0 ? realtimeSinceStartup : c.realtimeSinceStartup + raw;
+}
+
+void Engine::RunPausedFrame(float deltaTime, double realtimeSinceStartup) {
+    AdvancePausedClock(deltaTime, realtimeSinceStartup);
+    ForEachSystem([](EngineSystem& system) {
+        if (system.RunsWhilePaused()) {
+            system.BeforeUpdate(0.0f);
+        }
+    });
+    CompactSystems();
 }
 
 void Engine::RunPendingStarts() {

@@ -25,6 +25,11 @@ class Transform;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // First thing in every frame, paused or not, before the clock advances: the place to
+    // pause or resume the game on this frame's input.
+    virtual void BeforeFrame() {}
+    // A system that keeps its BeforeUpdate in paused frames (the UI's pointer routing).
+    virtual bool RunsWhilePaused() const { return false; }
     // One physics step of `fixedDeltaTime`, after the components' FixedUpdate calls.
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     // After the physics steps and the first runs, before the Update calls (input routing), so
@@ -85,6 +90,14 @@ public:
     // Runs one frame of `deltaTime` seconds. `realtimeSinceStartup` below 0 advances the real
     // clock by the frame time (the headless, virtual clock).
     void RunFrame(float deltaTime, double realtimeSinceStartup = -1.0);
+
+    // A paused game stands still: a paused frame advances only the unscaled and real clocks
+    // and the frame count, runs the systems' BeforeFrame and the BeforeUpdate of those that
+    // run while paused, and nothing else (no physics, first runs, per-frame calls, routines,
+    // destroys or scene loads). Game time, the physics accumulator and every component keep
+    // their state until the game resumes.
+    void SetPaused(bool paused) { m_paused = paused; }
+    bool IsPaused() const { return m_paused; }
 
     void SetFocus(bool hasFocus);
     bool HasFocus() const { return m_hasFocus; }
@@ -158,6 +171,8 @@ private:
     };
 
     void AdvanceClock(float deltaTime, double realtimeSinceStartup);
+    void AdvancePausedClock(float deltaTime, double realtimeSinceStartup);
+    void RunPausedFrame(float deltaTime, double realtimeSinceStartup);
     void RunPendingStarts();
     void RunPhysicsSteps();
     void RunEndOfFrame();
@@ -213,6 +228,7 @@ private:
     size_t m_registryHoles = 0;
     int m_awakeDeferral = 0;
     bool m_hasFocus = true;
+    bool m_paused = false;
     bool m_quitSent = false;
     bool m_quitRequested = false;
     bool m_scenesDirty = false;

@@ -20,6 +20,7 @@ void InputState::BeginFrame(float deltaTime) {
     m_mouseDown.fill(false);
     m_mouseUp.fill(false);
     m_controlKeyDown = false;
+    m_focusLost = false;
     for (ButtonState& key : m_keys) {
         key.down = key.up = false;
     }
@@ -112,7 +113,7 @@ void InputState::SetKey(ControlKey key, bool down) {
     }
     Notify(InputEvent::Kind::Key, 0, Vector3(0.0f), {}, down, static_cast<int>(key));
     state.Set(down);
-    m_controlKeyDown = m_controlKeyDown || down;
+    m_controlKeyDown = m_controlKeyDown || (down && IsSteeringKey(key));
 }
 
 void InputState::SetPadAxis(int pad, PadAxis axis, float value) {
@@ -151,6 +152,15 @@ bool InputState::PadButtonUp(int pad, PadButton button) const {
     return ValidPad(pad) && m_pads[Index(pad)].buttons[Index(button)].up;
 }
 
+bool InputState::PadButtonDown(int pad, PadButton button) const {
+    return ValidPad(pad) && m_pads[Index(pad)].buttons[Index(button)].down;
+}
+
+void InputState::SetFocusLost() {
+    Notify(InputEvent::Kind::FocusLost, 0, Vector3(0.0f));
+    m_focusLost = true;
+}
+
 void InputState::ReleasePad(int pad) {
     for (int axis = 0; axis < kPadAxisCount; ++axis) {
         SetPadAxis(pad, static_cast<PadAxis>(axis), 0.0f);
@@ -175,6 +185,7 @@ void InputState::Clear() {
     m_mouseDown.fill(false);
     m_mouseUp.fill(false);
     m_controlKeyDown = false;
+    m_focusLost = false;
     m_keys.fill({});
     m_pads.fill({});
     m_scroll = 0.0f;

@@ -22,9 +22,14 @@ struct Touch {
     int tapCount = 1;
 };
 
-// The keys that play: arrows or WASD steer, space held then released jumps.
-enum class ControlKey { Left, Right, Up, Down, Space };
-inline constexpr int kControlKeyCount = 5;
+// The keys the game reads: arrows or WASD steer and space held then released jumps (the
+// steering keys, the first five); escape, P and enter work the pause menu.
+enum class ControlKey { Left, Right, Up, Down, Space, Escape, P, Enter };
+inline constexpr int kControlKeyCount = 8;
+inline constexpr int kSteeringKeyCount = 5;
+inline constexpr bool IsSteeringKey(ControlKey key) {
+    return static_cast<int>(key) < kSteeringKeyCount;
+}
 
 // A game pad's left stick, each axis -1 to 1 as the pad reports it (y grows downwards).
 enum class PadAxis { LeftX, LeftY };
@@ -53,9 +58,19 @@ inline constexpr int kPadButtonCount = 15;
 // One change to the device input: a line of an input script, or what a recording writes.
 // "TIME touch ID PHASE X Y", "TIME mouse BUTTON down|up X Y", "TIME mouse move X Y",
 // "TIME scroll AMOUNT", "TIME accel X Y Z", "TIME key down|up KEY",
-// "TIME pad PAD axis AXIS VALUE", "TIME pad PAD down|up BUTTON".
+// "TIME pad PAD axis AXIS VALUE", "TIME pad PAD down|up BUTTON", "TIME focus lost".
 struct InputEvent {
-    enum class Kind { Touch, MouseButton, MouseMove, Scroll, Accel, Key, PadAxis, PadButton };
+    enum class Kind {
+        Touch,
+        MouseButton,
+        MouseMove,
+        Scroll,
+        Accel,
+        Key,
+        PadAxis,
+        PadButton,
+        FocusLost
+    };
     double time = 0.0;
     Kind kind = Kind::Touch;
     int id = 0;      // finger id, mouse button or pad
@@ -83,7 +98,7 @@ public:
     void SetMousePosition(Vector2 position);
     void AddScroll(float amount);
     void SetAcceleration(const Vector3& acceleration);
-    // A key or pad button going down also counts as this frame's control key press.
+    // A steering key or pad button going down also counts as this frame's control key press.
     void SetKey(ControlKey key, bool down);
     // `value` is clamped to -1..1; pads outside 0 to kMaxPads - 1 are ignored.
     void SetPadAxis(int pad, PadAxis axis, float value);
@@ -91,6 +106,8 @@ public:
     // Lets go of every key and pad button and centres every stick, through the setters.
     void ReleaseKeysAndPads();
     void ReleasePad(int pad);
+    // The window lost the focus this frame (the game pauses); recorded like any input.
+    void SetFocusLost();
     void Clear();
     // Sees every change the setters above make (a mouse button or position that does not
     // change is none), in the order they happen; the event's time is left at 0.
@@ -107,13 +124,16 @@ public:
     Vector3 Acceleration() const { return m_acceleration; }
     // True in the frame a key that steers or jumps, or any pad button, went down.
     bool ControlKeyDown() const { return m_controlKeyDown; }
+    bool FocusLost() const { return m_focusLost; }
     bool KeyHeld(ControlKey key) const { return m_keys[Index(key)].held; }
+    bool KeyDown(ControlKey key) const { return m_keys[Index(key)].down; }
     bool KeyUp(ControlKey key) const { return m_keys[Index(key)].up; }
     float PadAxisValue(int pad, PadAxis axis) const;
     // An axis of the pad changed this frame.
     bool PadMoved(int pad) const { return ValidPad(pad) && m_pads[Index(pad)].moved; }
     bool PadButtonHeld(int pad, PadButton button) const;
     bool PadButtonUp(int pad, PadButton button) const;
+    bool PadButtonDown(int pad, PadButton button) const;
 
 private:
     struct ButtonState {
@@ -142,6 +162,7 @@ private:
     Vector2 m_mousePosition{0.0f};
     float m_scroll = 0.0f;
     bool m_controlKeyDown = false;
+    bool m_focusLost = false;
     std::array<ButtonState, kControlKeyCount> m_keys{};
     std::array<PadState, kMaxPads> m_pads{};
     float m_frameDelta = 0.0f;

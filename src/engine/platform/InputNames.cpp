@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, kControlKeyCount> kKeyNames = {"left", "right", "up", "down",
-                                                                      "space"};
+constexpr std::array<std::string_view, kControlKeyCount> kKeyNames = {
+    "left", "right", "up", "down", "space", "escape", "p", "enter"};
 constexpr std::array<std::string_view, kPadAxisCount> kAxisNames = {"leftx", "lefty"};
 // SDL's own names for the buttons.
 constexpr std::array<std::string_view, kPadButtonCount> kButtonNames = {"a",
@@ -57,7 +57,7 @@ std::optional<PadButton> ParsePadButton(std::string_view name) {
 }
 
 std::string_view ControlKeyNames() {
-    return "left, right, up, down, space";
+    return "left, right, up, down, space, escape, p, enter";
 }
 std::string_view PadAxisNames() {
     return "leftx, lefty";

@@ -215,6 +215,9 @@ std::string FormatInputEvent(const InputEvent& event) {
                       event.down ? "down" : "up",
                       PadButtonName(static_cast<PadButton>(event.control)).data());
         break;
+    case InputEvent::Kind::FocusLost:
+        std::snprintf(text, sizeof text, "%.17g focus lost\n", event.time);
+        break;
     }
     return text;
 }

@@ -280,9 +280,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
                     return std::nullopt;
                 }
             }
+        } else if (kind == "focus") {
+            event.kind = InputEvent::Kind::FocusLost;
+            if (!p.Count(words, 3, "TIME focus lost")) {
+                return std::nullopt;
+            }
+            if (words[2] != "lost") {
+                p.Fail("expected \"TIME focus lost\", got \"focus " + std::string(words[2]) + "\"");
+                return std::nullopt;
+            }
         } else {
             p.Fail("unknown event \"" + std::string(kind) +
-                   "\" (touch, mouse, scroll, accel, key, pad)");
+                   "\" (touch, mouse, scroll, accel, key, pad, focus)");
             return std::nullopt;
         }
         event.value = Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
@@ -329,6 +338,9 @@ void InputScript::ApplyUntil(double time, InputState& input) {
             break;
         case InputEvent::Kind::PadButton:
             input.SetPadButton(event.id, static_cast<PadButton>(event.control), event.down);
+            break;
+        case InputEvent::Kind::FocusLost:
+            input.SetFocusLost();
             break;
         }
     }

@@ -30,6 +30,8 @@ public:
     void CanvasesInDrawOrder(std::vector<Canvas*>& out) const;
 
     void BeforeUpdate(float deltaTime) override;
+    // Menus shown over a paused game take pointers too.
+    bool RunsWhilePaused() const override { return true; }
     // The top-most raycast target under `screenPoint` over every canvas with an enabled
     // raycaster, or null.
     Graphic* Raycast(Vector2 screenPoint);

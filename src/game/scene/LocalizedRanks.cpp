@@ -17,6 +17,19 @@ engine::Routine LocalizedRanks::CoFill() {
            !LocalizeTextManager::Instance()->IsReady()) {
         co_await engine::NextFrame();
     }
+    Fill();
+}
+
+void LocalizedRanks::Update() {
+    const auto* manager = BaseSystem::LocalizeTextManager::Instance();
+    if (m_revision >= 0 && manager != nullptr && manager->Revision() != m_revision) {
+        Fill();
+    }
+}
+
+void LocalizedRanks::Fill() {
+    using BaseSystem::LocalizeTextManager;
+    m_revision = LocalizeTextManager::Instance()->Revision();
     auto* score = GetComponent<PlayerScoreUI>();
     for (size_t rank = 0; rank < score->m_rankingStrings.size(); ++rank) {
         const std::string* text =

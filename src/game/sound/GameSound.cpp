@@ -126,6 +126,14 @@ void GameSound::PlayMusic(MusicCue music, float delay) {
     }
 }
 
+void GameSound::SetVolumes(float effects, float music) {
+    m_settings.effectsVolume = effects;
+    m_settings.musicVolume = music;
+    if (m_ready) {
+        ApplySettings();
+    }
+}
+
 float GameSound::CueSeconds(SoundCue cue) const {
     return m_ready ? m_set->Seconds(cue) : 0.0f;
 }

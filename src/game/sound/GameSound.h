@@ -49,6 +49,7 @@ public:
     void PlayCue(SoundCue cue, float gain, float pitch) override;
     void PlayMusic(MusicCue music, float delay) override;
     float CueSeconds(SoundCue cue) const override;
+    void SetVolumes(float effects, float music) override;
 
 private:
     void Prepare(engine::audio::DeviceMode mode); // any thread

@@ -51,6 +51,12 @@ void MatchSounds::Skater(SoundCue cue, int skaterId, int otherId) {
     }
 }
 
+void MatchSounds::SetVolumes(float effects, float music) {
+    if (ms_output != nullptr) {
+        ms_output->SetVolumes(effects, music);
+    }
+}
+
 void MatchSounds::Play(SoundCue cue) {
     if (ms_output != nullptr) {
         ms_output->PlayCue(cue, 1.0f, 1.0f);

@@ -16,6 +16,8 @@ public:
     virtual void PlayMusic(MusicCue music, float delay) = 0;
     // How long `cue` lasts, in seconds (0 while the sounds are not made yet).
     virtual float CueSeconds(SoundCue cue) const = 0;
+    // The player moved a volume slider (0 to 1 each): heard from the next sample on.
+    virtual void SetVolumes(float /*effects*/, float /*music*/) {}
 };
 
 // The one-line hooks the match calls where a sound starts. Without an output (headless runs,
@@ -38,6 +40,9 @@ public:
     // The clock went from `before` to `after` seconds left: a tick for each of the last five
     // whole seconds it crossed.
     static void ClockTick(float before, float after);
+
+    // The pause menu's sliders; the caller keeps the settings in the save store.
+    static void SetVolumes(float effects, float music);
 
     static void MatchLoading(); // the music stops
     static void MatchStarted(); // the match's loop starts
