@@ -207,6 +207,9 @@ int RunApp(const Options& commandLine) {
     } stopObserving;
     WindowRunner window(engine);
     if (!headless) {
+        if (!dataFolder.empty()) {
+            window.SetSettingsFile(dataFolder + "/" + WindowSettings::kFileName);
+        }
         std::string error;
         if (!window.Open(options, error)) {
             std::fprintf(stderr, "skater: cannot open the game window: %s\n", error.c_str());

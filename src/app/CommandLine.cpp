@@ -103,6 +103,7 @@ std::string HelpText() {
            "  --frames N           stop after N frames\n"
            "  --fps N              window: draw at most N frames a second (default 60; 0: as\n"
            "                       many as the display's vsync lets through)\n"
+           "  --fullscreen         window: start fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --samples N          window: anti-aliasing samples a pixel, 1 (off), 2, 4 or 8\n"
            "                       (default 4; 1 while playing on a software GL driver, which\n"
            "                       draws about twice as fast without)\n"
@@ -264,6 +265,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
             options.stats = true;
         } else if (arg == "--mute") {
             options.mute = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
         } else if (arg == "--audio") {
             if (!value(options.audioMix))
                 return ParseResult::Error;

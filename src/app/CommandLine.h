@@ -37,7 +37,8 @@ struct Options {
     bool recordMatches = false; // headless too: each match into the data folder's last-match.txt
     int screenWidth = 720;
     int screenHeight = 1280;
-    bool screenSet = false; // --screen given: the window keeps the game's screen at that size
+    bool screenSet = false;  // --screen given: the window keeps the game's screen at that size
+    bool fullscreen = false; // the window starts fullscreen
     // Pixels of the screen's edges kept clear of the HUD, as a notch would (--safe-area).
     struct SafeAreaInsets {
         int top = 0;

@@ -11,9 +11,9 @@ class InputState;
 namespace app {
 
 // The stick that keys and game pads make: arrows or WASD, each pad's D-pad and each pad's left
-// stick past its dead zone deflect it; space or a pad's A button held counts as the finger on the stick, so
-// letting go jumps. Both runners read it from the frame's input before the frame runs, so a
-// recording of keys and pads steers its replay the same way.
+// stick past its dead zone deflect it; space or a pad's A button held counts as the finger on the
+// stick, so letting go jumps. Both runners read it from the frame's input before the frame runs, so
+// a recording of keys and pads steers its replay the same way.
 struct KeyAndPadStick {
     // Stick deflections below this length read as the centre; beyond it the range is stretched
     // back to 0..1.

@@ -2,6 +2,7 @@
 
 #include "app/AllocationCounter.h"
 #include "app/KeyAndPadStick.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
@@ -51,6 +52,25 @@ std::optional<bool> FocusChange(const SDL_WindowEvent& event) {
     }
 }
 
+// Whether a window event shows the window (true), hides it (false) or neither.
+std::optional<bool> VisibilityChange(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        return false;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+// How long an unfocused window's loop waits between frames: the game stands in its pause menu,
+// which needs few frames.
+constexpr Uint32 kUnfocusedFrameMilliseconds = 50;
+
 } // namespace
 
 WindowRunner::~WindowRunner() {
@@ -71,6 +91,22 @@ WindowRunner::~WindowRunner() {
 }
 
 bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
+    // The screen's size, or the size the player left the window at.
+    int wantedWidth = options.screenWidth;
+    int wantedHeight = options.screenHeight;
+    bool fullscreen = options.fullscreen && !m_screenshotRun;
+    if (!m_screenshotRun && !m_settingsFile.empty()) {
+        std::string warning;
+        if (const auto saved = WindowSettings::Load(m_settingsFile, warning)) {
+            if (!m_fixedScreen) {
+                wantedWidth = saved->width;
+                wantedHeight = saved->height;
+            }
+            fullscreen = fullscreen || saved->fullscreen;
+        } else if (!warning.empty()) {
+            engine::Log::Warning(warning);
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -84,14 +120,14 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     // Without a display to measure, the window takes the screen's size, centred.
-    PixelRect usable{0, 0, options.screenWidth, options.screenHeight};
+    PixelRect usable{0, 0, wantedWidth, wantedHeight};
     SDL_Rect bounds;
     const bool measured =
         SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
     if (measured) {
         usable = {bounds.x, bounds.y, bounds.w, bounds.h};
     }
-    PixelRect client = FitWindowToDisplay(options.screenWidth, options.screenHeight, usable, {});
+    PixelRect client = FitWindowToDisplay(wantedWidth, wantedHeight, usable, {});
     if (!measured) {
         client.x = client.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     }
@@ -117,14 +153,75 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
     if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom,
                                  &borders.right) == 0 &&
         (borders.top | borders.left | borders.bottom | borders.right) != 0) {
-        const PixelRect framed =
-            FitWindowToDisplay(options.screenWidth, options.screenHeight, usable, borders);
+        const PixelRect framed = FitWindowToDisplay(wantedWidth, wantedHeight, usable, borders);
         if (framed.width != client.width || framed.height != client.height) {
             SDL_SetWindowSize(m_window, framed.width, framed.height);
             SDL_SetWindowPosition(m_window, framed.x, framed.y);
         }
     }
+    SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    if (fullscreen) {
+        SetFullscreen(true);
+    }
     return true;
+}
+
+bool WindowRunner::IsFullscreen() const {
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowRunner::SetFullscreen(bool fullscreen) {
+    if (fullscreen == IsFullscreen()) {
+        return;
+    }
+    if (fullscreen) {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    }
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Log::Warning(std::string("cannot change the window's fullscreen mode: ") +
+                             SDL_GetError());
+        return;
+    }
+    if (!fullscreen && m_windowedWidth > 0 && m_windowedHeight > 0) {
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+    }
+    UpdateViewport();
+}
+
+bool WindowRunner::HandleWindowKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) {
+        return false;
+    }
+    const SDL_Keysym& key = event.key.keysym;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    if (key.sym == SDLK_F11 ||
+        (alt && (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER))) {
+        SetFullscreen(!IsFullscreen());
+        return true;
+    }
+    if (ctrl && key.sym == SDLK_q) {
+        m_running = false;
+        return true;
+    }
+    return false;
+}
+
+void WindowRunner::SaveSettings() {
+    if (m_settingsFile.empty() || m_screenshotRun || m_window == nullptr) {
+        return;
+    }
+    WindowSettings settings;
+    settings.fullscreen = IsFullscreen();
+    if (!settings.fullscreen) {
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    }
+    settings.width = m_windowedWidth;
+    settings.height = m_windowedHeight;
+    std::string error;
+    if (!settings.Save(m_settingsFile, error)) {
+        engine::Log::Warning(error);
+    }
 }
 
 void WindowRunner::UpdateViewport() {
@@ -226,6 +323,7 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
         options.screenSet || !options.replayFile.empty() || !options.screenshotFile.empty();
     m_fixedWidth = options.screenWidth;
     m_fixedHeight = options.screenHeight;
+    m_screenshotRun = !options.screenshotFile.empty();
     m_openBegun = std::chrono::steady_clock::now();
     if (!CreateWindow(options, error)) {
         if (options.screenshotFile.empty()) {
@@ -263,15 +361,19 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
 }
 
 void WindowRunner::SetFocus(bool focus) {
-    if (m_paused == !focus) {
+    if (m_hasFocus == focus) {
         return;
     }
-    m_paused = !focus;
+    m_hasFocus = focus;
     if (m_sound != nullptr) {
         m_sound->SetPaused(!focus);
     }
     if (!focus) {
-        m_input->ReleaseAll(engine::Platform::Instance().GetInput());
+        // Their up events may never come. The game pauses in its menu on this input, so a
+        // recording of the run pauses its replay in the same frame.
+        engine::InputState& input = engine::Platform::Instance().GetInput();
+        m_input->ReleaseAll(input);
+        input.SetFocusLost();
     }
     m_engine.SetFocus(focus);
 }
@@ -286,11 +388,17 @@ void WindowRunner::PollEvents() {
             continue;
         }
         if (event.type == SDL_WINDOWEVENT) {
+            if (const std::optional<bool> visible = VisibilityChange(event.window)) {
+                m_visible = *visible;
+            }
             if (const std::optional<bool> focus = FocusChange(event.window)) {
                 SetFocus(*focus);
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateViewport();
             }
+            continue;
+        }
+        if (HandleWindowKey(event)) {
             continue;
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0) {
@@ -383,26 +491,16 @@ void WindowRunner::Run() {
     const auto started = last;
     double frameMs = 0.0;
     int64_t framesRun = 0;
-    // Input read while the game is paused (the releases of focus loss) goes to the next frame
-    // that runs, as its recording's replay applies it.
-    bool frameRan = true;
     while (m_running && !m_engine.QuitRequested()) {
         if (m_frameLimit && framesRun >= *m_frameLimit) {
             break;
         }
         engine::InputState& input = engine::Platform::Instance().GetInput();
-        if (std::exchange(frameRan, false)) {
-            input.BeginFrame(0.0f);
-        }
+        input.BeginFrame(0.0f);
         PollEvents();
         const auto now = Clock::now();
         const float delta = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (m_paused) {
-            SDL_Delay(50); // the game loop waits; the window still answers events
-            continue;
-        }
-        frameRan = true;
         if (m_inputSource) {
             m_inputSource(input);
         }
@@ -410,6 +508,7 @@ void WindowRunner::Run() {
         SteerWithKeysAndPads(input);
         AllocationCounter::BeginFrame();
         const double runTime = std::chrono::duration<double>(now - started).count();
+        // A paused game's frames run too: they work its menu and keep the clocks and limits.
         m_engine.RunFrame(delta, runTime);
         ++framesRun;
         if (m_observer) {
@@ -424,10 +523,17 @@ void WindowRunner::Run() {
             frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
             continue;
         }
-        ShowFrame(frameMs);
+        if (m_visible) {
+            ShowFrame(frameMs);
+        }
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
-        WaitForNextFrame();
+        if (m_hasFocus && m_visible) {
+            WaitForNextFrame();
+        } else {
+            SDL_Delay(kUnfocusedFrameMilliseconds);
+        }
     }
+    SaveSettings();
 }
 
 void WindowRunner::PollReplayEvents() {
@@ -439,13 +545,15 @@ void WindowRunner::PollReplayEvents() {
             // A replay pauses with the focus but never tells the game: the recording decides
             // what the game sees.
             if (const std::optional<bool> focus = FocusChange(event.window)) {
-                m_paused = !*focus;
+                m_replayHeld = !*focus;
                 if (m_sound != nullptr) {
-                    m_sound->SetPaused(m_paused);
+                    m_sound->SetPaused(m_replayHeld);
                 }
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateViewport();
             }
+        } else if (HandleWindowKey(event)) {
+            continue;
         } else if (event.type == SDL_KEYDOWN) {
             const SDL_Keycode key = event.key.keysym.sym;
             if (key == SDLK_F1 && event.key.repeat == 0) {
@@ -473,8 +581,8 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         const auto now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (m_paused) {
-            SDL_Delay(50);
+        if (m_replayHeld) {
+            SDL_Delay(kUnfocusedFrameMilliseconds);
             continue;
         }
         owed += std::min(elapsed, 0.25) * std::ldexp(1.0, m_replaySpeedStep);
@@ -500,6 +608,7 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
         WaitForNextFrame();
     }
+    SaveSettings();
 }
 
 bool WindowRunner::Capture(HeadlessRunner& runner, double seconds, const std::string& path,

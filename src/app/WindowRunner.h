@@ -6,6 +6,7 @@
 #include "app/RenderStatsRecorder.h"
 #include "app/SdlInput.h"
 #include "app/WindowLayout.h"
+#include "app/WindowSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImGuiLayer.h"
@@ -43,6 +44,9 @@ public:
     // its off-screen or dummy driver); `why` then names the driver.
     static bool DisplayAvailable(std::string& why);
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
+    // Where the window's size and mode are kept from one start to the next (read by Open,
+    // written when Run or Replay ends); empty: nowhere.
+    void SetSettingsFile(std::string path) { m_settingsFile = std::move(path); }
 
     // Frames a second the loop is held to (0: as many as the driver's vsync lets through).
     void SetFrameRate(int framesPerSecond) { m_pacer = FramePacer(framesPerSecond); }
@@ -52,7 +56,9 @@ public:
         m_secondsLimit = seconds;
     }
 
-    // Plays until the window closes, the game quits or a run limit is reached.
+    // Plays until the window closes, the game quits, Ctrl+Q or a run limit is reached. Focus
+    // loss pauses the game in its pause menu, which stays open when the focus comes back;
+    // frames go on (slowly while unfocused), so the run limits hold while paused.
     void Run();
     // Plays `runner`'s input script back at its frame times, paced to real time at a speed
     // that + and - change, until the window closes or the game quits. Device input does not
@@ -95,6 +101,11 @@ private:
     void SetFocus(bool focus);
     // Sleeps until the pacer's next frame is due.
     void WaitForNextFrame();
+    // F11, Alt+Enter and Ctrl+Q, in any run with a window; true when `event` was one.
+    bool HandleWindowKey(const SDL_Event& event);
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    void SaveSettings();
 
     engine::Engine& m_engine;
     SDL_Window* m_window = nullptr;
@@ -120,7 +131,14 @@ private:
     std::chrono::steady_clock::time_point m_openEnded;
     bool m_firstFrameShown = false;
     bool m_running = true;
-    bool m_paused = false;
+    bool m_hasFocus = true;
+    bool m_visible = true;     // not minimised or hidden
+    bool m_replayHeld = false; // a replay waits while the window has no focus
+    // The window's size while it was last windowed, to restore and to remember.
+    int m_windowedWidth = 0;
+    int m_windowedHeight = 0;
+    std::string m_settingsFile;
+    bool m_screenshotRun = false;
     int m_replaySpeedStep = 0; // playback speed 2^step
     FramePacer m_pacer;
     std::optional<int64_t> m_frameLimit;

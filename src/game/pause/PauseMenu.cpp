@@ -341,9 +341,9 @@ void PauseMenu::Refresh() {
         MenuText("LANGUAGE_NAME", m_language == SystemLanguage::Japanese ? "Japanese" : "English"));
     m_view.controlsText->SetText(MenuText(
         "PAUSE_CONTROLS_TEXT",
-        "Skate: slide a finger, the arrows or WASD,\na pad's stick or D-pad\nJump: release, or "
-        "let go of Space or pad A\nPause: Esc, P or pad Start\nFullscreen: F11 or Alt+Enter\n"
-        "Mute: M    Quit: Ctrl+Q"));
+        "Skate: slide a finger, the arrow keys\nor WASD, a pad's stick or D-pad\n\nJump: lift the "
+        "finger, or let go of\nSpace or the pad's A\n\nPause: Esc, P or the pad's Start\n\n"
+        "Fullscreen: F11 or Alt+Enter\n\nMute: M\n\nQuit: Ctrl+Q"));
     m_view.back.label->SetText(MenuText("PAUSE_BACK", "Back"));
     m_view.back.outline->SetColor(PauseMenuView::kFocusedOutline);
     m_view.back.face->SetColor(PauseMenuView::kFocusedFace);

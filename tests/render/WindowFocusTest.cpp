@@ -1,0 +1,125 @@
+#include "TempFolder.h"
+#include "app/CommandLine.h"
+#include "app/Scenes.h"
+#include "app/WindowRunner.h"
+#include "app/WindowSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "game/pause/PauseMenu.h"
+#include "persistence/DataFolder.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(what);
+    SDL_PushEvent(&event);
+}
+
+// Ends a run that would otherwise never stop, so that a broken limit fails instead of hanging.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              const auto end = std::chrono::steady_clock::now() + limit;
+              while (!m_done && std::chrono::steady_clock::now() < end) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+              if (!m_done) {
+                  SDL_Event quit{};
+                  quit.type = SDL_QUIT;
+                  SDL_PushEvent(&quit);
+              }
+          }) {}
+    ~Watchdog() {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// A window that loses the focus pauses the match in its menu, which stays open when the focus
+// comes back; its frames go on, so --seconds and --frames still end the run. The window's size
+// is remembered for the next start.
+TEST(WindowFocus, AnUnfocusedWindowWaitsInThePauseMenuAndStillEndsAtItsLimits) {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    TempFolder folder;
+    Brimwick::DataFolder::SetPath(folder.Path());
+    engine::Platform::Instance().GetInput().Clear();
+    {
+        engine::Engine engine;
+        app::RegisterScenes(engine);
+        app::WindowRunner window(engine);
+        window.SetSettingsFile(folder.File(app::WindowSettings::kFileName));
+        app::Options options;
+        std::string error;
+        if (!window.Open(options, error)) {
+            GTEST_SKIP() << "no GL window here: " << error;
+        }
+        engine.Start("Game");
+        Watchdog watchdog(std::chrono::seconds(20));
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        const auto begun = std::chrono::steady_clock::now();
+        window.SetRunLimit(std::nullopt, 1.0);
+        window.Run();
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+        ASSERT_NE(Skater::PauseMenu::Instance(), nullptr);
+        EXPECT_TRUE(Skater::PauseMenu::Instance()->IsOpen());
+        EXPECT_TRUE(engine.IsPaused());
+        const double paused = engine.Clock().time;
+
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        window.SetRunLimit(10, std::nullopt);
+        window.Run();
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+        EXPECT_TRUE(Skater::PauseMenu::Instance()->IsOpen());
+        EXPECT_EQ(engine.Clock().time, paused); // the match's time stood still
+        engine.SendQuit();
+    }
+    std::string warning;
+    const auto saved =
+        app::WindowSettings::Load(folder.File(app::WindowSettings::kFileName), warning);
+    ASSERT_TRUE(saved) << warning;
+    EXPECT_FALSE(saved->fullscreen);
+    EXPECT_GT(saved->width, 0);
+}
+
+TEST(WindowSettingsTest, ReadsWhatItWritesAndRefusesDamagedFiles) {
+    app::WindowSettings settings;
+    settings.width = 540;
+    settings.height = 960;
+    settings.fullscreen = true;
+    std::string warning;
+    const auto back = app::WindowSettings::Parse(settings.Format(), warning);
+    ASSERT_TRUE(back) << warning;
+    EXPECT_EQ(back->width, 540);
+    EXPECT_EQ(back->height, 960);
+    EXPECT_TRUE(back->fullscreen);
+    for (const char* bad : {"", "width=540\n", "width=540\nheight=abc\n", "width=5\nheight=960\n",
+                            "width=540\nheight=960\nfullscreen=2\n", "colour=blue\n",
+                            "width=99999999999\nheight=960\n"}) {
+        warning.clear();
+        EXPECT_FALSE(app::WindowSettings::Parse(bad, warning)) << bad;
+        EXPECT_FALSE(warning.empty()) << bad;
+        EXPECT_EQ(warning.find('\n'), std::string::npos) << bad;
+    }
+    TempFolder folder;
+    warning.clear();
+    EXPECT_FALSE(app::WindowSettings::Load(folder.File("missing.txt"), warning));
+    EXPECT_TRUE(warning.empty()); // no file: nothing to say
+}
+
+} // namespace
