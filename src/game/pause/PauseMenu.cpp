@@ -117,7 +117,7 @@ void PauseMenu::BeforeFrame() {
             engine.SetPaused(false);
         }
         if (input.KeyDown(ControlKey::Escape) || input.KeyDown(ControlKey::P) ||
-            AnyPadDown(input, PadButton::Start) || input.FocusLost()) {
+            AnyPadDown(input, PadButton::Start) || input.FocusLost() || PressesPauseButton(input)) {
             m_openRequested = true;
         }
         // A scene loaded at the end of the last frame first sets itself up (its first runs
@@ -128,6 +128,27 @@ void PauseMenu::BeforeFrame() {
         return;
     }
     ReadMenuInput(input);
+}
+
+bool PauseMenu::PressesPauseButton(const engine::InputState& input) const {
+    // Seen before the frame's game code, which would otherwise take the press as a touch of
+    // the match (the first touch that starts it).
+    const auto* rect = m_view.pauseButton != nullptr
+                           ? m_view.pauseButton->GetComponent<engine::RectTransform>()
+                           : nullptr;
+    if (rect == nullptr || !m_view.pauseButton->ActiveInHierarchy()) {
+        return false;
+    }
+    const engine::Rect area = rect->ScreenRect();
+    if (engine::Platform::Instance().Kind() == engine::PlatformKind::TouchDevice) {
+        for (const engine::Touch& touch : input.Touches()) {
+            if (touch.phase == engine::TouchPhase::Began && area.Contains(touch.position)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return input.MouseDown(0) && area.Contains(input.MousePosition());
 }
 
 void PauseMenu::Open() {

@@ -47,7 +47,6 @@ public:
     const PauseMenuView& View() const { return m_view; }
 
     // What the menu's keys and buttons do.
-    void RequestOpen() { m_openRequested = true; }
     void Resume();
     void Focus(Item item);
     void Activate(Item item);
@@ -73,6 +72,7 @@ private:
     void BeforeFrame();
     void Open();
     void ReadMenuInput(const engine::InputState& input);
+    bool PressesPauseButton(const engine::InputState& input) const;
     void SetLanguage(BaseSystem::SystemLanguage language);
     void SaveSound() const;
     void Refresh();

@@ -33,7 +33,7 @@ constexpr float kFirstRowY = 250.0f; // the first row's centre above the card's
 // What a press on one of the view's buttons does.
 class PauseMenuTarget final : public engine::Component, public engine::PointerHandler {
 public:
-    enum class Kind { PauseButton, Row, Back };
+    enum class Kind { Row, Back };
 
     PauseMenuTarget(PauseMenu& menu, Kind kind, int row = 0)
         : m_menu(menu), m_kind(kind), m_row(row) {}
@@ -53,9 +53,6 @@ public:
             return;
         }
         switch (m_kind) {
-        case Kind::PauseButton:
-            m_menu.RequestOpen();
-            break;
         case Kind::Back:
             m_menu.ShowControls(false);
             break;
@@ -194,7 +191,7 @@ PauseMenuView BuildPauseMenuView(GameObject& canvas, PauseMenu& menu) {
             Element("Bar", *view.pauseButton, {0.5f, 0.5f}, {x, 0.0f}, {13.0f, 38.0f});
         AddImage(*bar, Color::White());
     }
-    view.pauseButton->AddComponent<PauseMenuTarget>(menu, PauseMenuTarget::Kind::PauseButton);
+    // The menu sees a press on it itself, at the start of the frame (PauseMenu::BeforeFrame).
 
     // The menu: the whole screen dimmed (and taking every press), the card in the middle.
     view.menu = Stretched("Menu", canvas);
