@@ -112,6 +112,9 @@ void PauseMenu::BeforeFrame() {
         manager != nullptr && manager->Revision() != m_shownRevision) {
         Refresh();
     }
+    if (m_open) {
+        FitPauseMenuCard(m_view); // the screen may have changed (a resized window)
+    }
     if (!m_open) {
         if (std::exchange(m_resumeRequested, false)) {
             engine.SetPaused(false);
@@ -328,6 +331,9 @@ void PauseMenu::Refresh() {
     }
     m_view.pauseButton->SetActive(!m_open);
     m_view.menu->SetActive(m_open);
+    if (m_open) {
+        FitPauseMenuCard(m_view);
+    }
     m_view.mainPage->SetActive(!m_showsControls);
     m_view.controlsPage->SetActive(m_showsControls);
     m_view.title->SetText(m_showsControls ? MenuText("PAUSE_CONTROLS", "Controls")
@@ -360,11 +366,14 @@ void PauseMenu::Refresh() {
     }
     m_view.rows[static_cast<size_t>(Item::Language)].value->SetText(
         MenuText("LANGUAGE_NAME", m_language == SystemLanguage::Japanese ? "Japanese" : "English"));
-    m_view.controlsText->SetText(MenuText(
-        "PAUSE_CONTROLS_TEXT",
-        "Skate: slide a finger, the arrow keys\nor WASD, a pad's stick or D-pad\n\nJump: lift the "
-        "finger, or let go of\nSpace or the pad's A\n\nPause: Esc, P or the pad's Start\n\n"
-        "Fullscreen: F11 or Alt+Enter\n\nMute: M\n\nQuit: Ctrl+Q"));
+    m_view.controlsActions->SetText(
+        MenuText("PAUSE_CONTROLS_ACTIONS",
+                 "Skate\n\n\n\nJump\n\n\n\nPause\n\n\nFullscreen\n\nMute\n\nQuit"));
+    m_view.controlsKeys->SetText(MenuText(
+        "PAUSE_CONTROLS_KEYS",
+        "Slide a finger\nArrow keys or WASD\nPad stick or D-pad\n\nLift the finger\nLet go "
+        "of Space\nLet go of pad A\n\nEsc or P\nPad Start\n\nF11 or Alt+Enter\n\nM\n\n"
+        "Ctrl+Q"));
     m_view.back.label->SetText(MenuText("PAUSE_BACK", "Back"));
     m_view.back.outline->SetColor(PauseMenuView::kFocusedOutline);
     m_view.back.face->SetColor(PauseMenuView::kFocusedFace);

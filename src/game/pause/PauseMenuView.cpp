@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/pause/PauseMenu.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Skater {
@@ -172,6 +173,15 @@ void AddValue(PauseMenuView::Row& row, bool slider) {
 
 } // namespace
 
+void FitPauseMenuCard(PauseMenuView& view) {
+    constexpr float kMargin = 24.0f;
+    const engine::RectTransform* screen = view.menu->GetComponent<engine::RectTransform>();
+    const Vector2 room = screen->RectSize() - Vector2(2.0f * kMargin);
+    const Vector2 size = view.card->sizeDelta;
+    const float scale = std::clamp(std::min(room.x / size.x, room.y / size.y), 0.1f, 1.0f);
+    view.card->GetTransform().SetLocalScale({scale, scale, 1.0f});
+}
+
 PauseMenuView BuildPauseMenuView(GameObject& canvas, PauseMenu& menu) {
     PauseMenuView view;
     // The pause button: under the clock in the safe area's top-left corner, clear of the
@@ -199,7 +209,8 @@ PauseMenuView BuildPauseMenuView(GameObject& canvas, PauseMenu& menu) {
     GameObject* cardOutline = Element("CardOutline", *view.menu, {0.5f, 0.5f}, {0.0f, 0.0f},
                                       {kCardSize.x + 2.0f * kBorder, kCardSize.y + 2.0f * kBorder});
     AddImage(*cardOutline, PauseMenuView::kOutline);
-    GameObject* card = Element("Card", *view.menu, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
+    view.card = cardOutline->GetComponent<engine::RectTransform>();
+    GameObject* card = Element("Card", *cardOutline, {0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
     AddImage(*card, kCard);
     GameObject* title = Element("Title", *card, {0.5f, 1.0f}, {0.0f, -90.0f}, {580.0f, 130.0f});
     view.title = AddText(*title, 92, kTitle, engine::TextAnchor::MiddleCenter);
@@ -223,12 +234,17 @@ PauseMenuView BuildPauseMenuView(GameObject& canvas, PauseMenu& menu) {
     }
 
     view.controlsPage = Stretched("ControlsPage", *card);
-    GameObject* controls =
-        Element("Text", *view.controlsPage, {0.5f, 0.5f}, {0.0f, 40.0f}, {560.0f, 620.0f});
-    view.controlsText = AddText(*controls, 34, Color::White(), engine::TextAnchor::MiddleLeft);
+    GameObject* actions =
+        Element("Actions", *view.controlsPage, {0.5f, 0.5f}, {-172.0f, 0.0f}, {200.0f, 620.0f});
+    view.controlsActions = AddText(*actions, 32, kTitle, engine::TextAnchor::UpperLeft);
+    GameObject* keys =
+        Element("Keys", *view.controlsPage, {0.5f, 0.5f}, {100.0f, 0.0f}, {340.0f, 620.0f});
+    view.controlsKeys = AddText(*keys, 32, Color::White(), engine::TextAnchor::UpperLeft);
     view.back = Button("Back", *view.controlsPage, {0.0f, kFirstRowY - kRowPitch * 5.0f}, kRowSize);
     view.back.object->AddComponent<PauseMenuTarget>(menu, PauseMenuTarget::Kind::Back);
     view.back.label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    view.back.label->GetGameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x =
+        0.0f;
     view.menu->SetActive(false);
     return view;
 }

@@ -35,11 +35,13 @@ struct PauseMenuView {
 
     engine::GameObject* pauseButton = nullptr;
     engine::GameObject* menu = nullptr;
+    engine::RectTransform* card = nullptr; // the card with its outline, scaled to fit the screen
     engine::GameObject* mainPage = nullptr;
     engine::GameObject* controlsPage = nullptr;
     engine::Text* title = nullptr;
     std::array<Row, kRows> rows{};
-    engine::Text* controlsText = nullptr;
+    engine::Text* controlsActions = nullptr; // a column of what each control does
+    engine::Text* controlsKeys = nullptr;    // and one of the keys, pads and touches for it
     Row back;
 
     // The look: the rink's deep blues, bright blue buttons with an icy outline that turns gold
@@ -53,5 +55,7 @@ struct PauseMenuView {
 // Builds the view under `canvas` and hooks its buttons to `menu`; row i is item i (Resume,
 // Sound, Music, Language, Controls, Quit).
 PauseMenuView BuildPauseMenuView(engine::GameObject& canvas, PauseMenu& menu);
+// Shrinks the card, never past its own size, to fit the canvas (a landscape screen).
+void FitPauseMenuCard(PauseMenuView& view);
 
 } // namespace Skater
