@@ -322,6 +322,13 @@ void PauseMenu::ShowControls(bool show) {
     Refresh();
 }
 
+void PauseMenu::SetButtonShown(bool shown) {
+    if (m_buttonShown != shown) {
+        m_buttonShown = shown;
+        Refresh();
+    }
+}
+
 void PauseMenu::Refresh() {
     if (const LocalizeTextManager* manager = LocalizeTextManager::Instance()) {
         m_shownRevision = manager->Revision();
@@ -329,7 +336,7 @@ void PauseMenu::Refresh() {
     if (m_view.menu == nullptr) {
         return;
     }
-    m_view.pauseButton->SetActive(!m_open);
+    m_view.pauseButton->SetActive(m_buttonShown && !m_open);
     m_view.menu->SetActive(m_open);
     if (m_open) {
         FitPauseMenuCard(m_view);

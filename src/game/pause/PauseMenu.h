@@ -54,6 +54,9 @@ public:
     void Step(Item item, int direction);
     void SetVolume(Item item, float volume);
     void ShowControls(bool show);
+    // The pause button shows in scenes that ask for it (the match) while the menu is closed;
+    // every scene load hides it.
+    void SetButtonShown(bool shown);
 
     void Awake() override;
     void OnDestroy() override;
@@ -64,6 +67,7 @@ private:
     public:
         explicit Gate(PauseMenu& menu) : m_menu(menu) {}
         void BeforeFrame() override { m_menu.BeforeFrame(); }
+        void SceneUnloaded(engine::Scene& /*scene*/) override { m_menu.SetButtonShown(false); }
 
     private:
         PauseMenu& m_menu;
@@ -88,6 +92,7 @@ private:
     bool m_openRequested = false;
     bool m_resumeRequested = false;
     bool m_showsControls = false;
+    bool m_buttonShown = false;
     Item m_focused = Item::Resume;
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.6f;

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "game/camera/GameCamera.h"
 #include "game/match/GameMaster.h"
+#include "game/pause/PauseMenu.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RagdollTemplate.h"
 #include "game/scene/RinkBuilder.h"
@@ -99,6 +100,9 @@ void BuildGameScene() {
     GameCamera* camera = BuildCamera(tuning.Section("camera"));
     GameObject* rink = BuildRink(rinkRadius);
     const Hud hud = BuildHud();
+    if (PauseMenu* menu = PauseMenu::Instance()) {
+        menu->SetButtonShown(true);
+    }
 
     GameObject* masterObject = GameObject::Create("GameMaster");
     auto* master = masterObject->AddComponent<GameMaster>();
