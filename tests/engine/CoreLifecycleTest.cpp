@@ -181,3 +181,67 @@ TEST_F(EngineTest, HooksRunInCreationOrderAroundEmptyAndDestroyedComponents) {
     expected.insert(expected.end(), frame.begin(), frame.end());
     EXPECT_EQ(log, expected);
 }
+
+// A paused game stands still: no component call, routine, start, destroy or game time; only
+// the unscaled clock, the frame count, the systems' BeforeFrame and the BeforeUpdate of the
+// systems that run while paused. Resuming carries on from the same state.
+TEST_F(EngineTest, APausedFrameRunsOnlyTheClockAndThePauseSystems) {
+    struct Counting : engine::EngineSystem {
+        bool whilePaused = false;
+        int beforeFrames = 0;
+        int beforeUpdates = 0;
+        void BeforeFrame() override { ++beforeFrames; }
+        void BeforeUpdate(float) override { ++beforeUpdates; }
+        bool RunsWhilePaused() const override { return whilePaused; }
+    };
+    Counting ui;
+    ui.whilePaused = true;
+    Counting physics;
+    engine.AddSystem(ui);
+    engine.AddSystem(physics);
+    struct Ticker : engine::Component {
+        int ticks = 0;
+        void Start() override { StartRoutine(Tick()); }
+        engine::Routine Tick() {
+            for (;;) {
+                co_await engine::WaitForSeconds(0.05f);
+                ++ticks;
+            }
+        }
+    };
+    auto* ticker = GameObject::Create("ticker")->AddComponent<Ticker>();
+    GameObject::Create("a")->AddComponent<Recorder>(log);
+    Frames(6);
+    const int ticks = ticker->ticks;
+    const double time = engine.Clock().time;
+    const double unscaled = engine.Clock().unscaledTime;
+    const uint64_t frame = engine.Clock().frameCount;
+    GameObject* doomed = GameObject::Create("doomed");
+    doomed->AddComponent<Recorder>(log, "doomed");
+    engine::Destroy(doomed);
+    log.clear();
+
+    engine.SetPaused(true);
+    Frames(30);
+    EXPECT_TRUE(log.empty()) << log.front(); // not even the doomed object's destroy or Start
+    EXPECT_EQ(ticker->ticks, ticks);
+    EXPECT_EQ(engine.Clock().time, time);
+    EXPECT_EQ(engine.Clock().deltaTime, 0.0f);
+    EXPECT_NEAR(engine.Clock().unscaledTime, unscaled + 0.5, 1e-6);
+    EXPECT_EQ(engine.Clock().frameCount, frame + 30);
+    EXPECT_EQ(ui.beforeUpdates, 36);
+    EXPECT_EQ(physics.beforeUpdates, 6);
+    EXPECT_EQ(ui.beforeFrames, 36);
+    EXPECT_EQ(physics.beforeFrames, 36);
+
+    engine.SetPaused(false);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"doomed:Start", "r:FixedUpdate", "doomed:FixedUpdate", "r:Update",
+                        "doomed:Update", "r:LateUpdate", "doomed:LateUpdate", "doomed:OnDisable",
+                        "doomed:OnDestroy"}));
+    Frames(5);
+    EXPECT_GT(ticker->ticks, ticks);
+    EXPECT_NEAR(engine.Clock().time, time + 0.1, 1e-6);
+    engine.RemoveSystem(ui);
+    engine.RemoveSystem(physics);
+}
