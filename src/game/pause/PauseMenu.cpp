@@ -113,7 +113,11 @@ void PauseMenu::BeforeFrame() {
         Refresh();
     }
     if (m_open) {
-        FitPauseMenuCard(m_view); // the screen may have changed (a resized window)
+        // The card pops in over a tenth of a second of real time; the fit follows a resized
+        // window.
+        m_openSeconds += engine::Time::UnscaledDeltaTime();
+        const float t = std::min(m_openSeconds / kPopSeconds, 1.0f);
+        FitPauseMenuCard(m_view, 0.92f + 0.08f * (1.0f - (1.0f - t) * (1.0f - t)));
     }
     if (!m_open) {
         if (std::exchange(m_resumeRequested, false)) {
@@ -159,6 +163,7 @@ void PauseMenu::Open() {
     m_open = true;
     m_showsControls = false;
     m_focused = Item::Resume;
+    m_openSeconds = 0.0f;
     engine::Engine::Instance().SetPaused(true);
     Refresh();
 }
@@ -235,6 +240,7 @@ int PauseMenu::PadSteps(const engine::InputState& input, bool vertical) {
 void PauseMenu::Focus(Item item) {
     if (m_focused != item) {
         m_focused = item;
+        MatchSounds::Play(SoundCue::ClockTick);
         Refresh();
     }
 }
@@ -286,8 +292,11 @@ void PauseMenu::SetVolume(Item item, float volume) {
     }
     target = volume;
     MatchSounds::SetVolumes(m_effectsVolume, m_musicVolume);
-    if (item == Item::Sound) {
-        MatchSounds::Play(SoundCue::TokenIn); // a sample at the new level
+    // A sample of the new level, a few a second however fast a pointer drags the slider.
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (item == Item::Sound && now - m_lastPreview >= kPreviewSeconds) {
+        m_lastPreview = now;
+        MatchSounds::Play(SoundCue::TokenIn);
     }
     SaveSound();
     Refresh();
@@ -339,7 +348,7 @@ void PauseMenu::Refresh() {
     m_view.pauseButton->SetActive(m_buttonShown && !m_open);
     m_view.menu->SetActive(m_open);
     if (m_open) {
-        FitPauseMenuCard(m_view);
+        FitPauseMenuCard(m_view, m_openSeconds >= kPopSeconds ? 1.0f : 0.92f);
     }
     m_view.mainPage->SetActive(!m_showsControls);
     m_view.controlsPage->SetActive(m_showsControls);

@@ -32,6 +32,8 @@ public:
     static constexpr std::string_view LANGUAGE_KEY = "LANG"; // "English" or "Japanese"
     static constexpr float kVolumeStep = 0.1f;
     static constexpr int kCanvasSortOrder = 200; // over the system canvas and its fade
+    static constexpr float kPopSeconds = 0.12f;
+    static constexpr double kPreviewSeconds = 0.15;
 
     // Makes the menu's object "PauseMenu", kept across scene loads, once; and, unless the
     // command line chose a language, makes the saved language the device's. Returns the menu.
@@ -97,7 +99,9 @@ private:
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.6f;
     BaseSystem::SystemLanguage m_language = BaseSystem::SystemLanguage::English;
-    int m_stickX = 0; // the sticks' last half-way side, -1, 0 or +1
+    float m_openSeconds = 0.0f;    // real time since it opened
+    double m_lastPreview = -1.0e9; // when the sound slider last played its sample
+    int m_stickX = 0;              // the sticks' last half-way side, -1, 0 or +1
     int m_stickY = 0;
     int m_shownRevision = -1; // of the text table the labels show
 };

@@ -173,12 +173,12 @@ void AddValue(PauseMenuView::Row& row, bool slider) {
 
 } // namespace
 
-void FitPauseMenuCard(PauseMenuView& view) {
+void FitPauseMenuCard(PauseMenuView& view, float pop) {
     constexpr float kMargin = 24.0f;
     const engine::RectTransform* screen = view.menu->GetComponent<engine::RectTransform>();
     const Vector2 room = screen->RectSize() - Vector2(2.0f * kMargin);
     const Vector2 size = view.card->sizeDelta;
-    const float scale = std::clamp(std::min(room.x / size.x, room.y / size.y), 0.1f, 1.0f);
+    const float scale = std::clamp(std::min(room.x / size.x, room.y / size.y), 0.1f, 1.0f) * pop;
     view.card->GetTransform().SetLocalScale({scale, scale, 1.0f});
 }
 

@@ -55,7 +55,8 @@ struct PauseMenuView {
 // Builds the view under `canvas` and hooks its buttons to `menu`; row i is item i (Resume,
 // Sound, Music, Language, Controls, Quit).
 PauseMenuView BuildPauseMenuView(engine::GameObject& canvas, PauseMenu& menu);
-// Shrinks the card, never past its own size, to fit the canvas (a landscape screen).
-void FitPauseMenuCard(PauseMenuView& view);
+// Shrinks the card, never past its own size, to fit the canvas (a landscape screen), times
+// `pop` (its pop-in as the menu opens, up to 1).
+void FitPauseMenuCard(PauseMenuView& view, float pop = 1.0f);
 
 } // namespace Skater
