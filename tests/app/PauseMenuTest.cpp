@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "persistence/DataFolder.h"
 #include "persistence/LocalSaveData.h"
@@ -187,6 +188,35 @@ TEST_F(PauseMenuTest, EveryWayInAndOutOfTheMenu) {
         EXPECT_EQ(frames.back()["clock"], 0.0) << c.name << ": the match never started";
         EXPECT_FALSE(frames.back()["skaters"].empty());
     }
+}
+
+// A volume slider follows the pointer from its press, across and beyond its track's ends.
+TEST_F(PauseMenuTest, ASliderFollowsThePointer) {
+    std::vector<float> music;
+    engine::Rect track;
+    // The music row's track lies across about x 120 to 470 at y 611 on a 720 x 1280 screen.
+    Play(R"(
+1.0 key down escape
+1.05 key up escape
+1.2 mouse 0 down 100 611
+1.3 mouse move 900 611
+1.4 mouse move 295 611
+1.5 mouse 0 up 295 611
+)",
+         1.6, [&](engine::Engine& engine) {
+             const double t = engine.Clock().unscaledTime;
+             track = PauseMenu::Instance()->View().rows[2].track->ScreenRect();
+             if (t > 1.25 && t < 1.6 &&
+                 (music.empty() || music.back() != PauseMenu::Instance()->MusicVolume())) {
+                 music.push_back(PauseMenu::Instance()->MusicVolume());
+             }
+         });
+    ASSERT_EQ(music.size(), 3u);
+    EXPECT_EQ(music[0], 0.0f);
+    EXPECT_EQ(music[1], 1.0f);
+    EXPECT_NEAR(music[2], (295.0f - track.x) / track.width, 0.006f); // to the hundredth
+    EXPECT_NEAR(music[2], 0.5f, 0.1f);
+    EXPECT_EQ(PauseMenu::Instance(), nullptr); // gone with its engine
 }
 
 // Language: Japanese picked in the menu goes to the save (LANG) and into every text at once,
