@@ -3,8 +3,11 @@
 #include "persistence/SaveStoreFixture.h"
 #include "persistence/SoundSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,45 @@ TEST_F(GameSoundTest, OffAndMutedRunsOpenNoDeviceAndIgnoreTheKey) {
         EXPECT_FALSE(sound.IsPlaying());
         EXPECT_FALSE(store->HasKey(Brimwick::SoundSettings::MUTED_KEY));
     }
+}
+
+// The pause menu's sliders reach the mixer at once: the music stops within a frame or two of
+// its volume going to 0 and comes back when it goes up again.
+TEST_F(GameSoundTest, TheMenusVolumesAreHeardAtOnce) {
+    Brimwick::LocalSaveData::Create();
+    constexpr size_t kFrame = 800; // samples of one 60 Hz frame at 48 kHz
+    {
+        Skater::GameSound sound;
+        sound.Start(Skater::GameSound::Mode::FrameLocked, false);
+        ASSERT_TRUE(sound.IsPlaying());
+        sound.PlayMusic(Skater::MusicCue::Match, 0.0f);
+        const auto frames = [&sound](int count) {
+            for (int i = 0; i < count; ++i) {
+                sound.EndFrame();
+            }
+        };
+        frames(30);
+        Skater::MatchSounds::SetVolumes(1.0f, 0.0f);
+        frames(30);
+        Skater::MatchSounds::SetVolumes(1.0f, 1.0f);
+        frames(30);
+    }
+    std::ifstream file(folder.File("out.raw"), std::ios::binary);
+    std::vector<int16_t> samples(90 * kFrame);
+    file.read(reinterpret_cast<char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    ASSERT_EQ(static_cast<size_t>(file.gcount()), samples.size() * sizeof(int16_t));
+    const auto peak = [&samples](int firstFrame, int lastFrame) {
+        int loudest = 0;
+        for (size_t i = static_cast<size_t>(firstFrame) * kFrame;
+             i < static_cast<size_t>(lastFrame) * kFrame; ++i) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        }
+        return loudest;
+    };
+    EXPECT_GT(peak(10, 30), 1000);
+    EXPECT_EQ(peak(33, 60), 0);
+    EXPECT_GT(peak(63, 90), 1000);
 }
 
 } // namespace
