@@ -118,23 +118,21 @@ void PauseMenu::BeforeFrame() {
         m_openSeconds += engine::Time::UnscaledDeltaTime();
         const float t = std::min(m_openSeconds / kPopSeconds, 1.0f);
         FitPauseMenuCard(m_view, 0.92f + 0.08f * (1.0f - (1.0f - t) * (1.0f - t)));
-    }
-    if (!m_open) {
-        if (std::exchange(m_resumeRequested, false)) {
-            engine.SetPaused(false);
-        }
-        if (input.KeyDown(ControlKey::Escape) || input.KeyDown(ControlKey::P) ||
-            AnyPadDown(input, PadButton::Start) || input.FocusLost() || PressesPauseButton(input)) {
-            m_openRequested = true;
-        }
-        // A scene loaded at the end of the last frame first sets itself up (its first runs
-        // cover it with its fade), so that the menu opens over a picture of it.
-        if (m_openRequested && engine.FrameIsDrawable() && !engine.QuitRequested()) {
-            Open();
-        }
+        ReadMenuInput(input);
         return;
     }
-    ReadMenuInput(input);
+    if (std::exchange(m_resumeRequested, false)) {
+        engine.SetPaused(false);
+    }
+    if (input.KeyDown(ControlKey::Escape) || input.KeyDown(ControlKey::P) ||
+        AnyPadDown(input, PadButton::Start) || input.FocusLost() || PressesPauseButton(input)) {
+        m_openRequested = true;
+    }
+    // A scene loaded at the end of the last frame first sets itself up (its first runs cover
+    // it with its fade), so that the menu opens over a picture of it.
+    if (m_openRequested && engine.FrameIsDrawable() && !engine.QuitRequested()) {
+        Open();
+    }
 }
 
 bool PauseMenu::PressesPauseButton(const engine::InputState& input) const {
