@@ -95,13 +95,13 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
     int wantedWidth = options.screenWidth;
     int wantedHeight = options.screenHeight;
     bool fullscreen = options.fullscreen && !m_screenshotRun;
-    if (!m_screenshotRun && !m_settingsFile.empty()) {
+    // A run whose screen has a size of its own (--screen, a replay, a screenshot) sizes its
+    // window by it and leaves the player's settings alone.
+    if (!m_fixedScreen && !m_settingsFile.empty()) {
         std::string warning;
         if (const auto saved = WindowSettings::Load(m_settingsFile, warning)) {
-            if (!m_fixedScreen) {
-                wantedWidth = saved->width;
-                wantedHeight = saved->height;
-            }
+            wantedWidth = saved->width;
+            wantedHeight = saved->height;
             fullscreen = fullscreen || saved->fullscreen;
         } else if (!warning.empty()) {
             engine::Log::Warning(warning);
@@ -208,7 +208,7 @@ bool WindowRunner::HandleWindowKey(const SDL_Event& event) {
 }
 
 void WindowRunner::SaveSettings() {
-    if (m_settingsFile.empty() || m_screenshotRun || m_window == nullptr) {
+    if (m_settingsFile.empty() || m_fixedScreen || m_window == nullptr) {
         return;
     }
     WindowSettings settings;

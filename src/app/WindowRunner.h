@@ -45,7 +45,8 @@ public:
     static bool DisplayAvailable(std::string& why);
     void SetStartTime(std::chrono::steady_clock::time_point start) { m_start = start; }
     // Where the window's size and mode are kept from one start to the next (read by Open,
-    // written when Run or Replay ends); empty: nowhere.
+    // written when Run or Replay ends; not by a run whose screen has a fixed size: --screen,
+    // a replay, a screenshot); empty: nowhere.
     void SetSettingsFile(std::string path) { m_settingsFile = std::move(path); }
 
     // Frames a second the loop is held to (0: as many as the driver's vsync lets through).
