@@ -12,7 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -95,6 +97,65 @@ TEST(WindowFocus, AnUnfocusedWindowWaitsInThePauseMenuAndStillEndsAtItsLimits) {
     ASSERT_TRUE(saved) << warning;
     EXPECT_FALSE(saved->fullscreen);
     EXPECT_GT(saved->width, 0);
+}
+
+void PushKey(SDL_Keycode key, SDL_Scancode place, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = place;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+// F11 and Alt+Enter toggle fullscreen, which the next start finds again; Ctrl+Q ends the run
+// long before its limit. None of them reaches the game (Alt+Enter is no menu key).
+TEST(WindowFocus, FullscreenKeysAreRememberedAndControlQQuits) {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    TempFolder folder;
+    Brimwick::DataFolder::SetPath(folder.Path());
+    engine::Platform::Instance().GetInput().Clear();
+    const std::string settingsFile = folder.File(app::WindowSettings::kFileName);
+    const auto saved = [&] {
+        std::string warning;
+        return app::WindowSettings::Load(settingsFile, warning);
+    };
+    const auto play = [&](const std::function<void()>& push, std::optional<int64_t> frames) {
+        engine::Engine engine;
+        app::RegisterScenes(engine);
+        app::WindowRunner window(engine);
+        window.SetSettingsFile(settingsFile);
+        std::string error;
+        if (!window.Open(app::Options{}, error)) {
+            return false;
+        }
+        engine.Start("Game");
+        Watchdog watchdog(std::chrono::seconds(20));
+        push();
+        window.SetRunLimit(frames, 15.0);
+        window.Run();
+        EXPECT_FALSE(engine::Platform::Instance().GetInput().KeyHeld(engine::ControlKey::Enter));
+        engine.SendQuit();
+        return true;
+    };
+    if (!play([] { PushKey(SDLK_F11, SDL_SCANCODE_F11); }, 5)) {
+        GTEST_SKIP() << "no GL window here";
+    }
+    ASSERT_TRUE(saved());
+    EXPECT_TRUE(saved()->fullscreen);
+    // The next start is fullscreen; Alt+Enter leaves it and Ctrl+Q ends the run at once.
+    const auto begun = std::chrono::steady_clock::now();
+    play(
+        [] {
+            PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+            PushKey(SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL);
+        },
+        std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+    ASSERT_TRUE(saved());
+    EXPECT_FALSE(saved()->fullscreen);
 }
 
 TEST(WindowSettingsTest, ReadsWhatItWritesAndRefusesDamagedFiles) {
