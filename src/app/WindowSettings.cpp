@@ -85,7 +85,8 @@ std::string WindowSettings::Format() const {
 
 bool WindowSettings::Save(const std::string& path, std::string& error) const {
     engine::OutputFile file;
-    if (!file.Open(path, "w") || !file.Write(Format()) || !file.Close()) {
+    if (!file.Open(path, "w", engine::OutputFile::Place::DataFolder) || !file.Write(Format()) ||
+        !file.Close()) {
         error = "cannot write " + path +
                 (file.LastError().empty() ? "" : " (" + file.LastError() + ")");
         return false;

@@ -7,7 +7,8 @@ namespace app {
 
 // The window as the player left it, for the next start: its size in window units (the
 // windowed size also when it was left fullscreen) and whether it was fullscreen. Kept in a
-// small text file in the data folder ("width=720", "height=1280", "fullscreen=0", a line each).
+// small text file in the data folder ("width=720", "height=1280", "fullscreen=0", a line each),
+// written as the game's other files there are: private, never through a link.
 struct WindowSettings {
     static constexpr const char* kFileName = "window.txt";
     static constexpr int kMinimumSize = 100;
