@@ -124,6 +124,9 @@ void PauseMenu::BeforeFrame() {
     if (std::exchange(m_resumeRequested, false)) {
         engine.SetPaused(false);
     }
+    if (!m_available) {
+        return;
+    }
     if (input.KeyDown(ControlKey::Escape) || input.KeyDown(ControlKey::P) ||
         AnyPadDown(input, PadButton::Start) || input.FocusLost() || PressesPauseButton(input)) {
         m_openRequested = true;
@@ -329,9 +332,10 @@ void PauseMenu::ShowControls(bool show) {
     Refresh();
 }
 
-void PauseMenu::SetButtonShown(bool shown) {
-    if (m_buttonShown != shown) {
-        m_buttonShown = shown;
+void PauseMenu::SetAvailable(bool available) {
+    if (m_available != available) {
+        m_available = available;
+        m_openRequested = false;
         Refresh();
     }
 }
@@ -343,7 +347,7 @@ void PauseMenu::Refresh() {
     if (m_view.menu == nullptr) {
         return;
     }
-    m_view.pauseButton->SetActive(m_buttonShown && !m_open);
+    m_view.pauseButton->SetActive(m_available && !m_open);
     m_view.menu->SetActive(m_open);
     if (m_open) {
         FitPauseMenuCard(m_view, m_openSeconds >= kPopSeconds ? 1.0f : 0.92f);

@@ -14,9 +14,9 @@ class InputState;
 
 namespace Skater {
 
-// The pause menu: Esc, P, a pad's Start, the pause button or the window losing the focus open
-// it, and while it is open the game stands still (Engine::SetPaused). It offers Resume, the
-// sound and music volumes (saved as SNDSFX and SNDBGM and heard at once), the language
+// The pause menu of the match: Esc, P, a pad's Start, the pause button or the window losing
+// the focus open it, and while it is open the game stands still (Engine::SetPaused). It offers
+// Resume, the sound and music volumes (saved as SNDSFX and SNDBGM and heard at once), the language
 // (English or Japanese, saved as LANG and applied to every text), a page listing the controls,
 // and Quit. Keys (arrows or WASD, enter or space, Esc), pads (D-pad or stick, A, B, Start),
 // the mouse and touches all work it.
@@ -56,9 +56,10 @@ public:
     void Step(Item item, int direction);
     void SetVolume(Item item, float volume);
     void ShowControls(bool show);
-    // The pause button shows in scenes that ask for it (the match) while the menu is closed;
-    // every scene load hides it.
-    void SetButtonShown(bool shown);
+    // Scenes that can be paused (the match) make the menu available as they are built: its
+    // pause button shows and its keys and focus loss open it. Every scene load takes it away,
+    // so the logo plays on and the boot menu (drawn over everything) is never paused unseen.
+    void SetAvailable(bool available);
 
     void Awake() override;
     void OnDestroy() override;
@@ -69,7 +70,7 @@ private:
     public:
         explicit Gate(PauseMenu& menu) : m_menu(menu) {}
         void BeforeFrame() override { m_menu.BeforeFrame(); }
-        void SceneUnloaded(engine::Scene& /*scene*/) override { m_menu.SetButtonShown(false); }
+        void SceneUnloaded(engine::Scene& /*scene*/) override { m_menu.SetAvailable(false); }
 
     private:
         PauseMenu& m_menu;
@@ -94,7 +95,7 @@ private:
     bool m_openRequested = false;
     bool m_resumeRequested = false;
     bool m_showsControls = false;
-    bool m_buttonShown = false;
+    bool m_available = false; // in this scene
     Item m_focused = Item::Resume;
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.6f;

@@ -101,7 +101,7 @@ void BuildGameScene() {
     GameObject* rink = BuildRink(rinkRadius);
     const Hud hud = BuildHud();
     if (PauseMenu* menu = PauseMenu::Instance()) {
-        menu->SetButtonShown(true);
+        menu->SetAvailable(true);
     }
 
     GameObject* masterObject = GameObject::Create("GameMaster");
