@@ -190,6 +190,48 @@ TEST_F(PauseMenuTest, EveryWayInAndOutOfTheMenu) {
     }
 }
 
+// Space chooses as it is let go, so choosing Resume with it leaves nothing held: the player's
+// skater neither touches the stick nor jumps after the menu closes.
+TEST_F(PauseMenuTest, ResumingWithSpaceDoesNotJump) {
+    std::vector<bool> paused;
+    Play(R"(
+1.0 mouse 0 down 360 300
+1.1 mouse 0 up 360 300
+2.0 key down escape
+2.05 key up escape
+2.5 key down space
+2.8 key up space
+)",
+         4.0, [&](engine::Engine& engine) { paused.push_back(engine.IsPaused()); });
+    const auto frames = Frames();
+    ASSERT_EQ(frames.size(), paused.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const double t = frames[i]["t"].get<double>();
+        if (t > 2.1 && t < 2.79) {
+            EXPECT_TRUE(paused[i]) << "held space chose at " << t;
+        }
+        if (t > 2.85) {
+            EXPECT_FALSE(paused[i]) << t;
+            EXPECT_FALSE(frames[i]["skaters"][0]["touching"].get<bool>()) << t;
+        }
+    }
+    // The click that started the match jumped; nothing after the menu may.
+    int resumedFrame = 0;
+    for (const nlohmann::json& frame : frames) {
+        if (resumedFrame == 0 && frame["t"].get<double>() > 2.8) {
+            resumedFrame = frame["frame"].get<int>();
+        }
+    }
+    std::ifstream file(m_folder.File("trace.jsonl"));
+    for (std::string line; std::getline(file, line);) {
+        const auto json = nlohmann::json::parse(line);
+        if (json.value("event", "") == "jump" && json.value("id", -1) == 0 &&
+            json["frame"].get<int>() >= resumedFrame) {
+            ADD_FAILURE() << "the player jumped after the menu: " << line;
+        }
+    }
+}
+
 // A volume slider follows the pointer from its press, across and beyond its track's ends.
 TEST_F(PauseMenuTest, ASliderFollowsThePointer) {
     std::vector<float> music;

@@ -165,6 +165,7 @@ void PauseMenu::Open() {
     m_showsControls = false;
     m_focused = Item::Resume;
     m_openSeconds = 0.0f;
+    m_choosing.fill(false);
     engine::Engine::Instance().SetPaused(true);
     Refresh();
 }
@@ -188,8 +189,7 @@ void PauseMenu::ReadMenuInput(const engine::InputState& input) {
         Resume();
         return;
     }
-    const bool activate = input.KeyDown(ControlKey::Enter) || input.KeyDown(ControlKey::Space) ||
-                          AnyPadDown(input, PadButton::A);
+    const bool activate = Chosen(input);
     if (m_showsControls) {
         if (activate || AnyPadDown(input, PadButton::B)) {
             ShowControls(false);
@@ -215,6 +215,26 @@ void PauseMenu::ReadMenuInput(const engine::InputState& input) {
     if (activate) {
         Activate(m_focused);
     }
+}
+
+bool PauseMenu::Chosen(const engine::InputState& input) {
+    // On the release of a key pressed in the menu: space and A also jump, and a press that
+    // resumed the game would otherwise be held into it and jump on its release.
+    bool chosen = false;
+    const auto release = [&chosen](bool& pressed, bool down, bool up) {
+        chosen = chosen || ((pressed || down) && up);
+        pressed = (pressed || down) && !up;
+    };
+    release(m_choosing[0], input.KeyDown(ControlKey::Enter), input.KeyUp(ControlKey::Enter));
+    release(m_choosing[1], input.KeyDown(ControlKey::Space), input.KeyUp(ControlKey::Space));
+    bool padDown = false;
+    bool padUp = false;
+    for (int pad = 0; pad < engine::InputState::kMaxPads; ++pad) {
+        padDown = padDown || input.PadButtonDown(pad, PadButton::A);
+        padUp = padUp || input.PadButtonUp(pad, PadButton::A);
+    }
+    release(m_choosing[2], padDown, padUp);
+    return chosen;
 }
 
 int PauseMenu::PadSteps(const engine::InputState& input, bool vertical) {

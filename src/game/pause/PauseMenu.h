@@ -5,6 +5,7 @@
 #include "game/pause/PauseMenuView.h"
 #include "util/SystemLanguage.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -19,7 +20,7 @@ namespace Skater {
 // Resume, the sound and music volumes (saved as SNDSFX and SNDBGM and heard at once), the language
 // (English or Japanese, saved as LANG and applied to every text), a page listing the controls,
 // and Quit. Keys (arrows or WASD, enter or space, Esc), pads (D-pad or stick, A, B, Start),
-// the mouse and touches all work it.
+// the mouse and touches all work it; a key or button chooses as it is let go.
 //
 // It decides at the very start of each frame, from that frame's input, before anything of the
 // game runs: the frame that opens it and the frame that closes it are both paused, so the key
@@ -80,6 +81,8 @@ private:
     void Open();
     void ReadMenuInput(const engine::InputState& input);
     bool PressesPauseButton(const engine::InputState& input) const;
+    // Enter, space or a pad's A let go after being pressed in the menu.
+    bool Chosen(const engine::InputState& input);
     void SetLanguage(BaseSystem::SystemLanguage language);
     void SaveSound() const;
     void Refresh();
@@ -100,9 +103,10 @@ private:
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.6f;
     BaseSystem::SystemLanguage m_language = BaseSystem::SystemLanguage::English;
-    float m_openSeconds = 0.0f;    // real time since it opened
-    double m_lastPreview = -1.0e9; // when the sound slider last played its sample
-    int m_stickX = 0;              // the sticks' last half-way side, -1, 0 or +1
+    float m_openSeconds = 0.0f;       // real time since it opened
+    double m_lastPreview = -1.0e9;    // when the sound slider last played its sample
+    std::array<bool, 3> m_choosing{}; // enter, space, A pressed in the menu and still down
+    int m_stickX = 0;                 // the sticks' last half-way side, -1, 0 or +1
     int m_stickY = 0;
     int m_shownRevision = -1; // of the text table the labels show
 };
