@@ -190,6 +190,8 @@ PauseMenuView BuildPauseMenuView(GameObject& canvas, PauseMenu& menu) {
     area->AddComponent<BaseSystem::SafeAreaPadding>();
     view.pauseButton = Element("PauseButton", *area, {0.0f, 1.0f}, {28.0f + 46.0f, -194.0f - 46.0f},
                                {92.0f, 92.0f});
+    // The menu sees a press on the button itself, at the start of the frame
+    // (PauseMenu::BeforeFrame); the button's area only keeps the press from the stick.
     AddImage(*view.pauseButton, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
     GameObject* ring = Stretched("Outline", *view.pauseButton);
     AddImage(*ring, PauseMenuView::kOutline, false, "circle");
@@ -201,7 +203,6 @@ PauseMenuView BuildPauseMenuView(GameObject& canvas, PauseMenu& menu) {
             Element("Bar", *view.pauseButton, {0.5f, 0.5f}, {x, 0.0f}, {13.0f, 38.0f});
         AddImage(*bar, Color::White());
     }
-    // The menu sees a press on it itself, at the start of the frame (PauseMenu::BeforeFrame).
 
     // The menu: the whole screen dimmed (and taking every press), the card in the middle.
     view.menu = Stretched("Menu", canvas);
