@@ -147,7 +147,8 @@ TEST_F(GamePadTest, AHotPluggedPadSteersPressesRumblesAndLetsGoWhenUnplugged) {
 }
 
 // A whole headless match played with a pad plugged in after the start: the pad's first button
-// (not Start, which pauses) starts the match, the stick steers the on-screen stick and letting go of A jumps.
+// (not Start, which pauses) starts the match, the stick steers the on-screen stick and letting go
+// of A jumps.
 TEST_F(GamePadTest, APadPluggedInMidRunPlaysTheMatch) {
     TempFolder folder;
     Brimwick::DataFolder::SetPath(folder.Path());
