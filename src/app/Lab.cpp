@@ -176,6 +176,11 @@ int RunLab(const Options& options) {
             return 1;
         }
     }
+    if (!options.logFile.empty() && engine::Log::FileFailed()) {
+        std::fprintf(stderr, "skater: the lab could not write the log %s in full\n",
+                     options.logFile.c_str());
+        return 1;
+    }
     return 0;
 }
 
