@@ -165,6 +165,59 @@ std::string FirstScene(const engine::Engine& engine, const Options& options) {
     return {};
 }
 
+// Whether the run goes without a window: asked for, or (said in one line) no display to show
+// one on. A screenshot always draws, off screen if it must.
+bool RunsHeadless(const Options& options) {
+    if (options.headless || !options.screenshotFile.empty()) {
+        return options.headless;
+    }
+    std::string why;
+    if (!WindowRunner::DisplayAvailable(why)) {
+        std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool OpenWindow(WindowRunner& window, const Options& options, SteadyClock::time_point startTime) {
+    std::string error;
+    if (!window.Open(options, error)) {
+        std::fprintf(stderr, "skater: cannot open the game window: %s\n", error.c_str());
+        return false;
+    }
+    window.SetStartTime(startTime);
+    if (!options.replayFile.empty()) {
+        // The recorded screen, not the window's, so the canvas lays out as it did.
+        engine::Platform::Instance().SetScreenSize(options.screenWidth, options.screenHeight);
+    }
+    return true;
+}
+
+// The exit code of a run that played to its end: 2 when its replay differed from the
+// recording, 1 when an output the command line asked for did not get all its lines (each
+// named), else 0.
+int EndOfRun(const RunObserver& observer, TraceWriter& trace, RunRecording& recording,
+             const Options& options) {
+    if (!observer.Failure().empty()) {
+        std::fprintf(stderr, "skater: %s\n", observer.Failure().c_str());
+        return 2;
+    }
+    std::string unwritten;
+    const auto note = [&unwritten](bool written, const std::string& what) {
+        if (!written) {
+            unwritten += (unwritten.empty() ? "" : ", ") + what;
+        }
+    };
+    note(trace.Close(), "the trace " + options.traceFile);
+    note(recording.Finish(), "the recording " + options.recordFile);
+    note(options.logFile.empty() || !engine::Log::FileFailed(), "the log " + options.logFile);
+    if (!unwritten.empty()) {
+        std::fprintf(stderr, "skater: the run could not write %s in full\n", unwritten.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunApp(const Options& commandLine) {
@@ -191,15 +244,8 @@ int RunApp(const Options& commandLine) {
         Skater::Analytics::SetService(
             std::make_shared<Skater::JsonLinesAnalytics>(dataFolder + "/analytics.jsonl"));
     }
-    bool headless = options.headless;
+    const bool headless = RunsHeadless(options);
     const bool screenshot = !options.screenshotFile.empty();
-    if (!headless && !screenshot) {
-        std::string why;
-        if (!WindowRunner::DisplayAvailable(why)) {
-            std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
-            headless = true;
-        }
-    }
     // A window run that records nothing else keeps its last match.
     if ((!headless || options.recordMatches) && !screenshot && options.recordFile.empty() &&
         options.replayFile.empty() && !dataFolder.empty()) {
@@ -212,17 +258,8 @@ int RunApp(const Options& commandLine) {
         ~StopObserving() { engine::Platform::Instance().GetInput().SetObserver({}); }
     } stopObserving;
     WindowRunner window(engine);
-    if (!headless) {
-        std::string error;
-        if (!window.Open(options, error)) {
-            std::fprintf(stderr, "skater: cannot open the game window: %s\n", error.c_str());
-            return 1;
-        }
-        window.SetStartTime(startTime);
-        if (setup.script && !options.replayFile.empty()) {
-            // The recorded screen, not the window's, so the canvas lays out as it did.
-            platform.SetScreenSize(options.screenWidth, options.screenHeight);
-        }
+    if (!headless && !OpenWindow(window, options, startTime)) {
+        return 1;
     }
     // Once the window has its size: the recording's screen is the one the run really has.
     if (!options.recordFile.empty() &&
@@ -265,25 +302,7 @@ int RunApp(const Options& commandLine) {
     if (options.stats) {
         std::fputs((headless ? headlessStats : window.Stats()).Report().c_str(), stdout);
     }
-    if (!observer.Failure().empty()) {
-        std::fprintf(stderr, "skater: %s\n", observer.Failure().c_str());
-        return 2;
-    }
-    // Every output the command line asked for, written in full, or the run says which not.
-    std::string unwritten;
-    const auto note = [&unwritten](bool written, const std::string& what) {
-        if (!written) {
-            unwritten += (unwritten.empty() ? "" : ", ") + what;
-        }
-    };
-    note(trace.Close(), "the trace " + options.traceFile);
-    note(recording.Finish(), "the recording " + options.recordFile);
-    note(options.logFile.empty() || !engine::Log::FileFailed(), "the log " + options.logFile);
-    if (!unwritten.empty()) {
-        std::fprintf(stderr, "skater: the run could not write %s in full\n", unwritten.c_str());
-        return 1;
-    }
-    return 0;
+    return EndOfRun(observer, trace, recording, options);
 }
 
 } // namespace app
