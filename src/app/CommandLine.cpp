@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ProjectVersion.h"
+#include "game/match/SimulationVersion.h"
 #include "util/SystemLanguage.h"
 
 #include <algorithm>
@@ -151,7 +152,7 @@ std::string HelpText() {
            "\n"
            "Playing:\n"
            "  --help               show this text and exit\n"
-           "  --version            show the game's version and exit\n"
+           "  --version            show the version (and the simulation's) and exit\n"
            "  --fullscreen         start in fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --mute               play no sound (M mutes and unmutes, and is kept)\n"
            "  --lang LANG          device language: English, Japanese, en, ja, ...\n"
@@ -228,7 +229,9 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-    return "skater " + std::string(kProjectVersion);
+    // The simulation's version says which recordings this build plays.
+    return "skater " + std::string(kProjectVersion) + " (simulation version " +
+           std::to_string(Skater::kSimulationVersion) + ")";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options,

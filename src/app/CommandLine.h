@@ -63,7 +63,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& opti
                              std::string& error);
 // --help's text, in lines of at most 80 columns.
 std::string HelpText();
-// --version's line: "skater 1.2.3".
+// --version's line: "skater 1.2.3 (simulation version 2)".
 std::string VersionText();
 
 } // namespace app
