@@ -14,6 +14,7 @@
 #include "game/match/Analytics.h"
 #include "game/sound/GameSound.h"
 #include "persistence/DataFolder.h"
+#include "persistence/DataFolderLock.h"
 
 #include <chrono>
 #include <cmath>
@@ -237,8 +238,13 @@ int RunApp(const Options& commandLine) {
     if (firstScene.empty()) {
         return 2;
     }
-    // Only a run that starts touches the data folder (the per-user one is made when first
-    // asked for).
+    // Only a run that starts touches the data folder, and only one game at a time.
+    Brimwick::DataFolderLock dataFolderLock;
+    if (std::string error; !Brimwick::DataFolder::Prepare(error) ||
+                           !dataFolderLock.Acquire(Brimwick::DataFolder::Path(), error)) {
+        std::fprintf(stderr, "skater: %s\n", error.c_str());
+        return 2;
+    }
     const std::string& dataFolder = Brimwick::DataFolder::Path();
     if (!dataFolder.empty()) {
         Skater::Analytics::SetService(

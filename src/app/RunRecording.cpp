@@ -48,7 +48,7 @@ void RunRecording::MatchLoading() {
     m_header.scene = MatchSceneName();
     engine::Random::InitState(m_header.seed);
     const std::string path = m_matchFolder + "/last-match.txt";
-    if (!m_recorder.Open(path, m_header, true)) {
+    if (!m_recorder.Open(path, m_header, true, engine::OutputFile::Place::DataFolder)) {
         engine::Log::Warning("cannot write the match recording " + path);
     } else if (m_header.clock) {
         // What is held at the load stays held into the match: its replay starts so too.

@@ -9,7 +9,6 @@
 #include "util/SystemLanguage.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <utility>
 
@@ -72,13 +71,7 @@ std::optional<RunSetup> SetUpRun(const Options& commandLine) {
         BaseSystem::DeviceLanguage::SetOverride(BaseSystem::ParseLanguage(options.language));
     }
     if (!options.dataDir.empty()) {
-        std::error_code made;
-        std::filesystem::create_directories(options.dataDir, made);
-        if (made) {
-            return Fail("cannot make the data folder " + options.dataDir + " (" + made.message() +
-                        ")");
-        }
-        Brimwick::DataFolder::SetPath(options.dataDir);
+        Brimwick::DataFolder::SetPath(options.dataDir); // made once the run starts
     }
 
     if (!options.inputFile.empty()) {

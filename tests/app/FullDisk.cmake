@@ -1,7 +1,8 @@
 # Plays a whole match with the trace, the recording, the log file and the analytics log all on a
 # full disk (/dev/full): the run must finish its match, say once per file that it cannot write
 # it, and end with exit code 1 naming the outputs it was asked for (the analytics log is the
-# game's own, not asked for).
+# game's own, not asked for). The analytics log is a link to /dev/full planted in the data
+# folder, which the game refuses to write through.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 file(CREATE_LINK /dev/full ${WORK}/data/analytics.jsonl SYMBOLIC)
@@ -19,7 +20,7 @@ foreach(warning
         "warning: recording: cannot write /dev/full (No space left on device)"
         "skater: the run could not write the trace /dev/full, the recording /dev/full, the log /dev/full in full"
         "warning: log file: cannot write /dev/full (No space left on device)"
-        "warning: analytics: cannot write ${WORK}/data/analytics.jsonl (No space left on device)")
+        "warning: analytics: cannot write ${WORK}/data/analytics.jsonl (Too many levels of symbolic links)")
     string(REPLACE "${warning}" "" rest "${err}")
     string(LENGTH "${err}" full)
     string(LENGTH "${rest}" less)
