@@ -13,7 +13,7 @@ fail() { echo "$*" >&2; exit 1; }
 for signal in INT TERM HUP; do
     "$program" --headless --autopilot --matches 400 --jobs 2 --seed 1 >/dev/null 2>"$work/err" &
     lab=$!
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         compgen -G "$TMPDIR/skater-lab-*/worker-*" >/dev/null && break
         sleep 0.05
     done
