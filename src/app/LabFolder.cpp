@@ -72,12 +72,14 @@ int RemoveStaleLabFolders() {
         return 0;
     }
     int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(root, code)) {
-        const std::string name = entry.path().filename().string();
+    // Stepped with error codes: a folder that cannot be listed stops the search, not the lab.
+    for (std::filesystem::directory_iterator entry(root, code), end; !code && entry != end;
+         entry.increment(code)) {
+        const std::string name = entry->path().filename().string();
         if (name.starts_with(kPrefix) && name.size() == kPrefix.size() + 6 &&
-            IsStale(entry.path())) {
+            IsStale(entry->path())) {
             std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
+            std::filesystem::remove_all(entry->path(), ignored);
             removed += ignored ? 0 : 1;
         }
     }
