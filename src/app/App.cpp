@@ -52,10 +52,9 @@ public:
           m_sound(sound), m_autopilot(autopilot) {}
 
     void AfterFrame() {
-        const std::function<uint64_t()> stateHash = TraceStateHash;
-        m_recording.AfterFrame(m_engine.Clock(), stateHash);
+        m_recording.AfterFrame(m_engine.Clock(), m_stateHash);
         if (m_failure.empty() &&
-            !m_replayCheck.AfterFrame(m_engine.Clock().frameCount, stateHash, m_failure)) {
+            !m_replayCheck.AfterFrame(m_engine.Clock().frameCount, m_stateHash, m_failure)) {
             m_engine.RequestQuit();
         }
         m_trace.WriteFrame();
@@ -74,6 +73,8 @@ private:
     TraceWriter& m_trace;
     Skater::GameSound& m_sound;
     Autopilot* m_autopilot;
+    // Computed only for the frames a check line names.
+    const std::function<uint64_t()> m_stateHash = TraceStateHash;
     std::string m_failure;
 };
 
