@@ -72,6 +72,15 @@ bool IsEventLine(std::string_view line) {
     return !words.empty() && words[0][0] != '#';
 }
 
+// "# screen WIDTH HEIGHT": the game's screen from the next frame on.
+bool ParseScreenLine(std::string_view line, std::pair<int, int>& size) {
+    const std::vector<std::string_view> words = SplitWords(line.substr(kScreenLine.size()));
+    auto& [width, height] = size;
+    return words.size() == 2 && ToNumber(words[0], width) && ToNumber(words[1], height) &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+// "# check FRAME EVENTS HASH", the hash in 16 hex digits.
 bool ParseCheckLine(std::string_view line, RecordingCheck& check, int& events) {
     const std::vector<std::string_view> words = SplitWords(line.substr(kCheckLine.size()));
     if (words.size() != 3 || words[2].size() != 16 || !ToNumber(words[0], check.frame) ||
@@ -287,15 +296,12 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
             }
             recording.frames.push_back(frame);
         } else if (StartsWith(line, kScreenLine)) {
-            const std::vector<std::string_view> words = SplitWords(line.substr(kScreenLine.size()));
-            int width = 0;
-            int height = 0;
-            if (words.size() != 2 || !ToNumber(words[0], width) || !ToNumber(words[1], height) ||
-                width <= 0 || height <= 0 || width > 16384 || height > 16384 || resize) {
+            std::pair<int, int> size;
+            if (resize || !ParseScreenLine(line, size)) {
                 return fail(lineNumber,
                             "expected \"# screen WIDTH HEIGHT\" in pixels before a frame line");
             }
-            resize.emplace(width, height);
+            resize = size;
         } else if (StartsWith(line, kCheckLine)) {
             RecordingCheck check;
             int counted = 0;
@@ -319,7 +325,7 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
         } else if (StartsWith(line, kEndLine)) {
             const std::vector<std::string_view> words = SplitWords(line.substr(kEndLine.size()));
             int counted = 0;
-            if (words.size() != 1 || !ToNumber(words[0], counted)) {
+            if (words.size() != 1 || !ToNumber(words[0], counted) || counted < 0) {
                 return fail(lineNumber, "expected \"# end EVENTS\"");
             }
             if (counted != events) {
