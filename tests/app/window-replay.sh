@@ -13,14 +13,14 @@ fail() { echo "$*" >&2; exit 1; }
 
 cat >play.sh <<PLAY
 #!/bin/bash
-"$program" --seconds 6 --autopilot --scene Game --seed 3 --mute --record window.txt \
+"$program" --seconds 10 --autopilot --scene Game --seed 3 --mute --record window.txt \
     --trace window.jsonl --data-dir data &
 game=\$!
 for _ in \$(seq 400); do
     id=\$(xdotool search --pid \$game 2>/dev/null | head -1) && [ -n "\$id" ] && break
     sleep 0.05
 done
-sleep 2
+sleep 1
 xdotool windowsize "\$id" 500 640
 sleep 1
 xdotool windowsize "\$id" 700 500
