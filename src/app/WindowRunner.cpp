@@ -592,6 +592,7 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
             owed -= runner.NextFrameTime();
             AllocationCounter::BeginFrame();
             runner.Step();
+            FollowReplayedScreen();
             if (m_observer) {
                 m_observer();
             }
@@ -609,6 +610,15 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         WaitForNextFrame();
     }
     SaveSettings();
+}
+
+void WindowRunner::FollowReplayedScreen() {
+    const engine::Platform& platform = engine::Platform::Instance();
+    if (platform.ScreenWidth() != m_fixedWidth || platform.ScreenHeight() != m_fixedHeight) {
+        m_fixedWidth = platform.ScreenWidth();
+        m_fixedHeight = platform.ScreenHeight();
+        UpdateViewport();
+    }
 }
 
 bool WindowRunner::Capture(HeadlessRunner& runner, double seconds, const std::string& path,
