@@ -155,7 +155,7 @@ void AddValue(PauseMenuView::Row& row, bool slider) {
     }
     // Under the label, across the button.
     GameObject* track =
-        Element("Track", *row.object, {0.5f, 0.0f}, {-40.0f, 22.0f}, {380.0f, 14.0f});
+        Element("Track", *row.object, {0.5f, 0.0f}, {-72.0f, 22.0f}, {300.0f, 14.0f});
     row.track = track->GetComponent<engine::RectTransform>();
     AddImage(*track, kTrack);
     GameObject* fill = Stretched("Fill", *track);
