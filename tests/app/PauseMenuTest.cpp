@@ -232,6 +232,35 @@ TEST_F(PauseMenuTest, ResumingWithSpaceDoesNotJump) {
     }
 }
 
+// Quit, the last item (up from the first), ends the run there; what was changed is saved.
+TEST_F(PauseMenuTest, QuitEndsTheRunAndKeepsTheChanges) {
+    Play(R"(
+1.0 key down escape
+1.05 key up escape
+1.1 key down down
+1.15 key up down
+1.2 key down down
+1.25 key up down
+1.3 key down left
+1.35 key up left
+1.4 key down up
+1.42 key up up
+1.44 key down up
+1.46 key up up
+1.48 key down up
+1.5 key up up
+1.6 key down enter
+1.65 key up enter
+)",
+         5.0);
+    const auto frames = Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NEAR(frames.back()["t"].get<double>(), 1.65, 0.02);
+    ReadSaveLater([](const Brimwick::LocalSaveData& store) {
+        EXPECT_FLOAT_EQ(store.GetFloat("SNDBGM", -1.0f), 0.5f);
+    });
+}
+
 // A volume slider follows the pointer from its press, across and beyond its track's ends.
 TEST_F(PauseMenuTest, ASliderFollowsThePointer) {
     std::vector<float> music;
