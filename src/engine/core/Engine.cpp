@@ -61,7 +61,8 @@ bool Engine::Exists() {
 //  2. Components added since the last frame get their first run (Start). A scene loaded at
 //     the end of the last frame becomes drawable here.
 //  3. Physics: as many fixed steps as the accumulated game time holds; each step runs the
-//     FixedUpdate calls, then the systems' FixedStep (simulation, then contact calls).
+//     FixedUpdate calls, then the systems' FixedStep (simulation, joint breaking and
+//     projection, pose write-back, then the contact calls).
 //  4. First runs of components made during the physics steps.
 //  5. Systems' BeforeUpdate (UI pointer routing, input sampling), then InputUpdate calls (in
 //     creation order): controllers copy the input their readers use.
