@@ -26,7 +26,7 @@ public:
     void Update() override;
 
 private:
-    engine::Routine CoSetLocalize();
+    engine::Routine Co_SetLocalize();
     void Show(engine::Text& label);
 
     std::string m_textId;
