@@ -204,7 +204,7 @@ TEST_F(EngineTest, APausedFrameRunsOnlyTheClockAndThePauseSystems) {
         void Start() override { StartRoutine(Tick()); }
         engine::Routine Tick() {
             for (;;) {
-                co_await engine::WaitForSeconds(0.05f);
+                co_await engine::WaitForSeconds{0.05f};
                 ++ticks;
             }
         }
