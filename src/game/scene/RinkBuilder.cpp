@@ -19,6 +19,9 @@ using ProjectName::CommonDefines;
 constexpr float kGroundThickness = 1.0f;
 constexpr float kAbyssDepth = 6.0f; // how far below the ice a falling skater is caught
 constexpr float kIceFriction = 0.05f;
+constexpr float kBlockHeight = 3.0f;
+// The glow along the rink's edge: hot coral, apart from the cool ice and the player's pink.
+constexpr engine::Color kEdgeGlow = engine::Color::FromBytes(255, 110, 70);
 
 engine::MeshRenderer* AddMesh(GameObject& object, std::shared_ptr<engine::Mesh> mesh,
                               std::shared_ptr<engine::Material> material) {
@@ -39,7 +42,7 @@ std::shared_ptr<engine::Material> Surface(const char* name, const engine::Color&
 // and material, so they cost one draw call together.
 void BuildMarkings(GameObject& rink, float radius) {
     static const auto ring = engine::Mesh::Ring(0.985f, 1.0f, 96);
-    const auto paint = Surface("Marking", engine::Color::FromBytes(92, 150, 222), 0.7f);
+    const auto paint = Surface("Marking", engine::Color::FromBytes(110, 168, 230), 0.7f);
     for (const float fraction : {0.18f, 0.5f, 0.86f}) {
         GameObject* marking = GameObject::Create("Marking", &rink.GetTransform());
         marking->GetTransform().SetLocalPosition({0.0f, 0.004f, 0.0f});
@@ -65,23 +68,23 @@ void BuildGround(GameObject& rink, float radius) {
 GameObject* BuildRink(float radius) {
     GameObject* rink = GameObject::Create("SkatingRink");
     rink->SetLayer(CommonDefines::OBJ_LAYER_GROUND);
-    AddMesh(*rink, engine::Mesh::Disc(radius, 96),
-            Surface("SkatingRink", engine::Color::FromBytes(128, 184, 232), 0.8f))
-        ->SetCastShadows(false);
+    // The ice draws its own frost, its darker rim and, in its glow colour, the hot line along
+    // the edge that says "this is where the ice ends".
+    auto ice = Surface("SkatingRink", engine::Color::FromBytes(150, 204, 246), 0.8f);
+    ice->SetPattern(engine::Material::Pattern::Ice, radius);
+    ice->SetEmission(kEdgeGlow);
+    AddMesh(*rink, engine::Mesh::Disc(radius, 128), std::move(ice))->SetCastShadows(false);
     rink->AddComponent<SkatingRink>();
     BuildMarkings(*rink, radius);
 
-    GameObject* rim = GameObject::Create("Rim", &rink->GetTransform());
-    rim->GetTransform().SetLocalPosition({0.0f, 0.01f, 0.0f});
-    AddMesh(*rim, engine::Mesh::Ring(radius - 0.45f, radius, 96),
-            Surface("Rim", engine::Color::FromBytes(255, 96, 150), 0.5f))
-        ->SetCastShadows(false);
-
-    // The ice's thickness, whose sides fade into the drop below.
+    // The ice's thickness, whose sides darken into the drop below under a glowing lip.
     GameObject* block = GameObject::Create("IceBlock", &rink->GetTransform());
     block->GetTransform().SetLocalPosition({0.0f, -1.52f, 0.0f}); // its top just under the ice
-    auto* sides = AddMesh(*block, engine::Mesh::Cylinder(radius, 3.0f, 96),
-                          Surface("IceBlock", engine::Color::FromBytes(110, 190, 245), 0.6f));
+    auto wall = Surface("IceBlock", engine::Color::FromBytes(110, 190, 245), 0.6f);
+    wall->SetPattern(engine::Material::Pattern::IceWall, kBlockHeight);
+    wall->SetEmission(kEdgeGlow * engine::Color(0.7f, 0.7f, 0.7f, 1.0f));
+    auto* sides =
+        AddMesh(*block, engine::Mesh::Cylinder(radius, kBlockHeight, 128), std::move(wall));
     sides->SetReceiveShadows(false);
     sides->SetCastShadows(false);
 
