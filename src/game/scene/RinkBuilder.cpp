@@ -70,10 +70,10 @@ GameObject* BuildRink(float radius) {
     rink->SetLayer(CommonDefines::OBJ_LAYER_GROUND);
     // The ice draws its own frost, its darker rim and, in its glow colour, the hot line along
     // the edge that says "this is where the ice ends".
-    auto ice = Surface("SkatingRink", engine::Color::FromBytes(150, 204, 246), 0.8f);
+    auto ice = Surface("SkatingRink", engine::Color::FromBytes(128, 188, 238), 0.8f);
     ice->SetPattern(engine::Material::Pattern::Ice, radius);
     ice->SetEmission(kEdgeGlow);
-    AddMesh(*rink, engine::Mesh::Disc(radius, 128), std::move(ice))->SetCastShadows(false);
+    AddMesh(*rink, engine::Mesh::Disc(radius, 144, 32), std::move(ice))->SetCastShadows(false);
     rink->AddComponent<SkatingRink>();
     BuildMarkings(*rink, radius);
 

@@ -63,8 +63,6 @@ struct SkaterLooks {
     std::shared_ptr<engine::Mesh> leg = engine::Mesh::Capsule(0.08f, 0.46f, 8, 3);
     std::shared_ptr<engine::Mesh> boot = engine::Mesh::Box({0.15f, 0.16f, 0.27f});
     std::shared_ptr<engine::Mesh> bladeMesh = engine::Mesh::Box({0.025f, 0.05f, 0.34f});
-    std::shared_ptr<engine::Mesh> scarf = engine::Mesh::Cylinder(0.2f, 0.09f, 12);
-    std::shared_ptr<engine::Mesh> scarfEnd = engine::Mesh::Box({0.1f, 0.28f, 0.04f});
 };
 
 const SkaterLooks& Looks() {
@@ -134,8 +132,10 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
     // A scarf round the neck with its end down the back: seen from the camera behind and
     // above, it and the hat say who is who.
     GameObject* chest = &skeleton[SkaterBone::Chest];
-    body->AddPart(looks.scarf, *chest, Offset({0.0f, 0.25f, -0.01f}, {1.0f, 1.0f, 0.9f}), kAccent);
-    body->AddPart(looks.scarfEnd, *chest, Offset({0.07f, 0.1f, -0.225f}), kAccent);
+    // The scarf is the head's sphere squashed, so that hat and scarf draw as one batch a colour.
+    body->AddPart(looks.head, *chest, Offset({0.0f, 0.25f, -0.01f}, {0.86f, 0.3f, 0.78f}), kAccent);
+    body->AddPart(looks.head, *chest, Offset({0.07f, 0.1f, -0.215f}, {0.24f, 0.6f, 0.12f}),
+                  kAccent);
     body->AddPart(looks.bead, *head, Offset({0.0f, 0.47f, -0.02f}, Vector3(2.2f)), kBlade);
     for (const float side : {-1.0f, 1.0f}) {
         body->AddPart(looks.bead, *head, Offset({side * 0.085f, 0.2f, 0.225f}, {1.0f, 1.4f, 1.0f}),

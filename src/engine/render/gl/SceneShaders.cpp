@@ -6,18 +6,8 @@ namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
 
-// The sky seen in a direction, and how much fog hides a surface.
-constexpr const char* kAtmosphere = R"(
-uniform int uAtmosphere;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uNadir;
-uniform vec4 uFog; // distance start, distance end, height top, height bottom
-uniform vec3 uClouds;
-uniform vec2 uCloudLayer; // height, cover
-uniform float uStars;
-uniform float uTime;
-
+// Value noise: smooth random hills of height 0 to 1, one a unit apart.
+constexpr const char* kNoise = R"(
 float Hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
@@ -32,19 +22,34 @@ float Noise(vec2 p) {
                mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
 
+)";
+
+// The sky seen in a direction, and how much fog hides a surface.
+constexpr const char* kAtmosphere = R"(
+uniform int uAtmosphere;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uNadir;
+uniform vec4 uFog; // distance start, distance end, height top, height bottom
+uniform vec3 uClouds;
+uniform vec2 uCloudLayer; // height, cover
+uniform float uStars;
+uniform highp float uTime;
+
 vec3 SkyColor(vec3 dir) {
     float y = clamp(dir.y, -1.0, 1.0);
     if (y >= 0.0) return mix(uHorizon, uZenith, pow(y, 0.55));
     return mix(uHorizon, uNadir, smoothstep(0.0, 0.85, -y));
 }
 
-// The sky with what lies in it: the sea of clouds below, seen from `eye`.
+// The sky with what lies in it: the sea of clouds below, seen from `eye`. Drawn by the sky
+// alone: fog fades surfaces into the plain sky colour, cheaper and close enough at a distance.
 vec3 Backdrop(vec3 dir, vec3 eye) {
     vec3 color = SkyColor(dir);
     if (uCloudLayer.y > 0.0 && dir.y < -0.02) {
         float t = (uCloudLayer.x - eye.y) / dir.y;
         vec2 p = (eye.xz + dir.xz * t) * 0.012 + vec2(uTime * 0.004, uTime * 0.0015);
-        float n = Noise(p) * 0.55 + Noise(p * 2.3 + 7.1) * 0.3 + Noise(p * 5.1 + 3.7) * 0.15;
+        float n = Noise(p) * 0.65 + Noise(p * 2.7 + 7.1) * 0.35;
         float cloud = smoothstep(1.0 - uCloudLayer.y, 1.05 - uCloudLayer.y * 0.5, n);
         // Far clouds melt into the haze; the tops catch the light.
         float haze = 1.0 - smoothstep(-0.45, -0.06, dir.y);
@@ -85,14 +90,24 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform highp int uPattern; // highp in both stages, as GLSL ES asks of a shared uniform
+uniform highp float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
 out vec3 vLocal;
+out vec2 vIce; // frost, glow pulse
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vLocal = aPosition;
+    // The ice's frost varies slowly: worked out per vertex of a finely divided disc, it costs
+    // next to nothing per pixel; so does the glow's pulse, the same all over.
+    vIce = vec2(0.5, 1.0);
+    if (uPattern == 1) {
+        vIce = vec2(Noise(aPosition.xz * 0.35) * 0.65 + Noise(aPosition.xz * 0.9) * 0.35,
+                    0.8 + 0.2 * sin(uTime * 4.0));
+    }
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -104,6 +119,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
 in vec3 vLocal;
+in vec2 vIce;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
@@ -117,7 +133,7 @@ uniform int uShadows;
 uniform float uShadowDistance;
 uniform float uShadowStrength;
 uniform int uReceiveShadows;
-uniform int uPattern; // 0 none, 1 ice disc, 2 ice wall
+uniform highp int uPattern; // 0 none, 1 ice disc, 2 ice wall
 uniform float uPatternSize;
 out vec4 fragColor;
 
@@ -136,33 +152,25 @@ float ShadowLight() {
     return mix(1.0, lit * 0.25, fade);
 }
 
-// Ice on a disc: soft frost, long scratches, a darker band towards the rim and the glow
-// colour along the edge. Returns how much of the glow shows.
+// Ice on a disc: soft frost, a darker band towards the rim and the glow colour along the
+// edge. Returns how much of the glow shows.
 float IceDisc(inout vec3 base, inout float smoothness) {
-    vec2 p = vLocal.xz;
-    float r = length(p) / max(uPatternSize, 0.001);
-    float frost = Noise(p * 0.3) * 0.6 + Noise(p * 1.6 + 5.0) * 0.4;
-    vec2 q = vec2(dot(p, vec2(0.8, 0.6)), dot(p, vec2(-0.6, 0.8)));
-    float scratch = smoothstep(0.88, 0.98, Noise(vec2(q.x * 0.35, q.y * 9.0)))
-                  + smoothstep(0.9, 0.98, Noise(vec2(q.y * 0.3 + 11.0, q.x * 8.0)));
-    base *= 0.88 + 0.18 * frost;
-    base += vec3(0.02, 0.025, 0.03) * scratch;
-    smoothness *= 0.85 + 0.15 * frost;
+    float r = length(vLocal.xz) / max(uPatternSize, 0.001);
+    base *= 0.86 + 0.24 * vIce.x;
+    smoothness *= 0.85 + 0.15 * vIce.x;
     // Darker, deeper ice towards the rim; the glow line sits on nearly dark ice so that its
     // colour shows instead of washing out to white.
     float band = smoothstep(0.8, 0.975, r);
     float line = smoothstep(0.962, 0.985, r);
     base = mix(base, base * vec3(0.42, 0.52, 0.78), band);
     base *= 1.0 - 0.8 * line;
-    float pulse = 0.8 + 0.2 * sin(uTime * 4.0);
-    return (line * 0.9 + smoothstep(0.992, 1.0, r) * 0.5) * pulse;
+    return (line * 0.9 + smoothstep(0.992, 1.0, r) * 0.5) * vIce.y;
 }
 
 // The side of the ice slab: clear near the top, deep blue lower down, the lip glowing.
 float IceWall(inout vec3 base) {
     float y = clamp(vLocal.y / max(uPatternSize * 0.5, 0.001), -1.0, 1.0);
-    float streak = Noise(vec2(atan(vLocal.z, vLocal.x) * 24.0, vLocal.y * 0.8));
-    base *= mix(0.3, 1.0, 0.5 + 0.5 * y) * (0.9 + 0.2 * streak);
+    base *= mix(0.3, 1.0, 0.5 + 0.5 * y);
     return smoothstep(0.72, 0.98, y);
 }
 
@@ -192,7 +200,9 @@ void main() {
                      * step(0.0, ndl) * shadow;
         if (uPattern == 1) {
             // A broad sheen that slides over the ice as the camera moves.
-            specular += pow(max(dot(reflect(-v, n), l), 0.0), 5.0) * 0.22 * shadow;
+            float sheen = max(dot(reflect(-v, n), l), 0.0);
+            float sheen2 = sheen * sheen;
+            specular += sheen2 * sheen2 * sheen * 0.22 * shadow;
         }
         float facing = max(dot(n, v), 0.0);
         float rim = pow(1.0 - facing, 3.0) * 0.35;
@@ -206,8 +216,7 @@ void main() {
         }
     }
     if (uAtmosphere != 0) {
-        float fog = FogAmount(vWorld, dist);
-        if (fog > 0.0) color = mix(color, Backdrop(-v, uCameraPos), fog);
+        color = mix(color, SkyColor(-v), FogAmount(vWorld, dist));
     }
     fragColor = vec4(color, uColor.a);
 }
@@ -249,10 +258,10 @@ void main() {
 } // namespace
 
 std::string LitVertexShader() {
-    return std::string(kVersion) + kLitVertex;
+    return std::string(kVersion) + kNoise + kLitVertex;
 }
 std::string LitFragmentShader() {
-    return std::string(kVersion) + kAtmosphere + kLitFragment;
+    return std::string(kVersion) + kNoise + kAtmosphere + kLitFragment;
 }
 std::string DepthVertexShader() {
     return std::string(kVersion) + kDepthVertex;
@@ -264,7 +273,7 @@ std::string SkyVertexShader() {
     return std::string(kVersion) + kSkyVertex;
 }
 std::string SkyFragmentShader() {
-    return std::string(kVersion) + kAtmosphere + kSkyFragment;
+    return std::string(kVersion) + kNoise + kAtmosphere + kSkyFragment;
 }
 
 } // namespace engine::gl
