@@ -19,9 +19,9 @@ class StartOrbit : public engine::Component {
 public:
     engine::Ref<engine::GameObject> m_startView;
     float m_radius = 32.0f;
-    float m_height = 12.5f;
+    float m_height = 11.0f;
     float m_degreesPerSecond = 9.0f;
-    engine::Vector3 m_lookAt{0.0f, 0.5f, 0.0f};
+    engine::Vector3 m_lookAt{0.0f, 2.5f, 0.0f};
 
     // The camera's place `seconds` into the orbit: it starts behind the rink's centre, where
     // the game camera looks from.

@@ -34,8 +34,9 @@ constexpr float kDesignAspect = 9.0f / 16.0f;
 constexpr engine::Vector3 kCameraOffset{0.0f, 10.5f, -10.0f};
 constexpr engine::Vector3 kCameraLookAt{0.0f, 0.8f, 0.0f};
 
-// A clear night: the rink floats high over a sea of moonlit clouds, stars above and sparks
-// rising out of the deep violet drop below, which swallows whatever falls.
+// A clear night: the rink floats high over a sea of moonlit clouds ringed by far mountains,
+// stars above and sparks rising out of the deep violet drop below, which swallows whatever
+// falls.
 engine::Atmosphere MatchAtmosphere() {
     engine::Atmosphere atmosphere;
     atmosphere.enabled = true;
@@ -47,6 +48,7 @@ engine::Atmosphere MatchAtmosphere() {
     atmosphere.fogTop = -0.2f;
     atmosphere.fogBottom = -6.0f;
     atmosphere.stars = 1.0f;
+    atmosphere.mountains = 0.055f;
     atmosphere.clouds = engine::Color::FromBytes(176, 172, 245);
     atmosphere.cloudHeight = -70.0f;
     atmosphere.cloudCover = 0.55f;

@@ -209,6 +209,7 @@ void SceneRenderer::SetAtmosphere(const GlProgram& program, const Atmosphere& at
     SetUniform(program.Uniform("uCloudLayer"),
                Vector2(atmosphere.cloudHeight, std::clamp(atmosphere.cloudCover, 0.0f, 1.0f)));
     SetUniform(program.Uniform("uStars"), atmosphere.stars);
+    SetUniform(program.Uniform("uMountains"), atmosphere.mountains);
     // Game time, wrapped so that the shaders' float keeps its precision in long runs.
     SetUniform(program.Uniform("uTime"),
                static_cast<float>(std::fmod(Time::CurrentTime(), 3600.0)));

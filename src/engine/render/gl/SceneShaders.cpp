@@ -34,11 +34,12 @@ uniform vec4 uFog; // distance start, distance end, height top, height bottom
 uniform vec3 uClouds;
 uniform vec2 uCloudLayer; // height, cover
 uniform float uStars;
+uniform float uMountains; // the peaks' greatest height as the y of a direction; 0: none
 uniform highp float uTime;
 
 vec3 SkyColor(vec3 dir) {
     float y = clamp(dir.y, -1.0, 1.0);
-    if (y >= 0.0) return mix(uHorizon, uZenith, pow(y, 0.55));
+    if (y >= 0.0) return mix(uHorizon, uZenith, smoothstep(0.0, 0.25, y) * 0.85 + y * 0.15);
     return mix(uHorizon, uNadir, smoothstep(0.0, 0.85, -y));
 }
 
@@ -46,6 +47,16 @@ vec3 SkyColor(vec3 dir) {
 // alone: fog fades surfaces into the plain sky colour, cheaper and close enough at a distance.
 vec3 Backdrop(vec3 dir, vec3 eye) {
     vec3 color = SkyColor(dir);
+    if (uMountains > 0.0 && dir.y > -0.02 && dir.y < uMountains) {
+        // A ring of far peaks on the horizon, their ridges catching a little light.
+        float a = atan(dir.z, dir.x);
+        float ridge = uMountains * (0.45 + 0.25 * sin(a * 3.0 + 1.0) + 0.18 * sin(a * 7.0 + 2.0)
+                                    + 0.08 * sin(a * 19.0));
+        if (dir.y < ridge) {
+            float lit = smoothstep(ridge - uMountains * 0.12, ridge, dir.y);
+            color = mix(uHorizon * 0.5 + uNadir * 0.3, uHorizon * 0.85, lit * 0.7);
+        }
+    }
     if (uCloudLayer.y > 0.0 && dir.y < -0.02) {
         float t = (uCloudLayer.x - eye.y) / dir.y;
         vec2 p = (eye.xz + dir.xz * t) * 0.012 + vec2(uTime * 0.004, uTime * 0.0015);
@@ -67,7 +78,7 @@ vec3 Stars(vec3 dir) {
     vec3 cell = floor(c);
     vec3 f = fract(c) - 0.5;
     float h = Hash(cell.xy + cell.z * 17.13);
-    if (h < 0.955) return vec3(0.0);
+    if (h < 0.93) return vec3(0.0);
     float h2 = Hash(cell.zy + 3.7);
     vec3 at = (vec3(h2, fract(h * 13.7), fract(h2 * 7.3)) - 0.5) * 0.5;
     float d = length(f - at);
