@@ -6,18 +6,19 @@ namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
 
-// Value noise: smooth random hills of height 0 to 1, one a unit apart.
+// Value noise: smooth random hills of height 0 to 1, one a unit apart. In high precision even
+// where a shader defaults to medium: the hash needs every bit.
 constexpr const char* kNoise = R"(
-float Hash(vec2 p) {
+highp float Hash(highp vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
     return fract(p.x * p.y);
 }
 
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
+highp float Noise(highp vec2 p) {
+    highp vec2 i = floor(p);
+    highp vec2 f = fract(p);
+    highp vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x),
                mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
@@ -58,8 +59,8 @@ vec3 Backdrop(vec3 dir, vec3 eye) {
         }
     }
     if (uCloudLayer.y > 0.0 && dir.y < -0.02) {
-        float t = (uCloudLayer.x - eye.y) / dir.y;
-        vec2 p = (eye.xz + dir.xz * t) * 0.012 + vec2(uTime * 0.004, uTime * 0.0015);
+        highp float t = (uCloudLayer.x - eye.y) / dir.y;
+        highp vec2 p = (eye.xz + dir.xz * t) * 0.012 + vec2(uTime * 0.004, uTime * 0.0015);
         float n = Noise(p) * 0.65 + Noise(p * 2.7 + 7.1) * 0.35;
         float cloud = smoothstep(1.0 - uCloudLayer.y, 1.05 - uCloudLayer.y * 0.5, n);
         // Far clouds melt into the haze; the tops catch the light.
@@ -73,9 +74,9 @@ vec3 Backdrop(vec3 dir, vec3 eye) {
 // Points of light on a grid of directions; below the horizon the grid rises slowly.
 vec3 Stars(vec3 dir) {
     if (uStars <= 0.0) return vec3(0.0);
-    vec3 c = dir * 70.0;
+    highp vec3 c = dir * 70.0;
     if (dir.y < 0.0) c.y += uTime * 0.35;
-    vec3 cell = floor(c);
+    highp vec3 cell = floor(c);
     vec3 f = fract(c) - 0.5;
     float h = Hash(cell.xy + cell.z * 17.13);
     if (h < 0.93) return vec3(0.0);
