@@ -3,11 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/skater/SkatingRink.h"
 #include "persistence/CommonDefines.h"
+
+#include <cmath>
+#include <vector>
 
 namespace Skater {
 namespace {
@@ -51,6 +55,43 @@ void BuildMarkings(GameObject& rink, float radius) {
     }
 }
 
+// Light spilling from the edge over the drop: flat rings of added coral light just past the
+// ice, each fainter than the one inside it, so that together they fade out like a glow. Lines
+// only, no collider: nothing holds a skater at the edge.
+void BuildEdgeHalo(GameObject& rink, float radius) {
+    constexpr int kPoints = 129;
+    constexpr float kBandWidth = 0.32f;
+    const struct {
+        float offset;
+        engine::Color light;
+    } bands[] = {{0.16f, engine::Color(0.36f, 0.14f, 0.09f)},
+                 {0.48f, engine::Color(0.2f, 0.08f, 0.06f)},
+                 {0.8f, engine::Color(0.1f, 0.04f, 0.04f)},
+                 {1.12f, engine::Color(0.04f, 0.015f, 0.02f)}};
+    for (const auto& band : bands) {
+        std::vector<Vector3> points;
+        for (int i = 0; i < kPoints; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / (kPoints - 1);
+            const float r = radius + band.offset;
+            points.emplace_back(std::sin(angle) * r, -0.02f, std::cos(angle) * r);
+        }
+        GameObject* halo = GameObject::Create("EdgeHalo", &rink.GetTransform());
+        auto* line = halo->AddComponent<engine::LineRenderer>();
+        line->SetUseWorldSpace(false);
+        line->SetAlignment(engine::LineRenderer::Alignment::Flat);
+        line->SetWidth(kBandWidth, kBandWidth);
+        line->SetStartColor(band.light);
+        line->SetEndColor(band.light);
+        line->SetCastShadows(false);
+        line->SetReceiveShadows(false);
+        auto material = engine::Material::Create("EdgeHalo", engine::Color::White());
+        material->SetUnlit(true);
+        material->SetAdditive(true);
+        line->SetMaterial(std::move(material));
+        line->SetPositions(std::move(points));
+    }
+}
+
 // One static cylinder on the ground layer under the ice: its top is the rink's surface and
 // its rim the rink's edge, with no seams for a skater to catch on.
 void BuildGround(GameObject& rink, float radius) {
@@ -88,6 +129,7 @@ GameObject* BuildRink(float radius) {
     sides->SetReceiveShadows(false);
     sides->SetCastShadows(false);
 
+    BuildEdgeHalo(*rink, radius);
     BuildGround(*rink, radius);
 
     GameObject* abyss = GameObject::Create("Abyss");
