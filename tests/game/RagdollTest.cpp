@@ -388,6 +388,7 @@ TEST_F(RagdollTest, BlownAwayRagdollCollapsesOnTheIce) {
     // thinnest part's radius of the surface).
     EXPECT_GT(deepestDip, -0.15f);
     EXPECT_GT(lowestCentre, -0.05f);
+    std::printf("widest joint gap %.4f m in flight and landing\n", widestGap);
     EXPECT_LT(widestGap, 0.15f) << "the joints hold, even on landing";
     EXPECT_GT(lowestOf(false), -0.02f) << "at rest on the ice, not in it";
     for (size_t i = 0; i < joints.size(); ++i) {

@@ -16,12 +16,14 @@ constexpr float kGroundHalfHeight = 0.5f;
 // algorithm registered or with Bullet's own only.
 class ContactWorld {
 public:
-    explicit ContactWorld(bool exact) {
+    // A solid probe is a moving body's shape; any other is a trigger's, which only asks whether
+    // it touches.
+    explicit ContactWorld(bool exact, bool solidProbe = false) {
         if (exact) {
             m_contacts = std::make_unique<engine::CylinderContacts>(m_dispatcher, m_configuration);
         }
         m_ground.setCollisionShape(&m_cylinder);
-        m_probe.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        m_probe.setCollisionFlags(solidProbe ? 0 : btCollisionObject::CF_NO_CONTACT_RESPONSE);
         m_world.addCollisionObject(&m_ground);
     }
     ~ContactWorld() {
@@ -116,18 +118,20 @@ const ProbeCase kCases[] = {
 };
 
 // The exact contacts agree with Bullet's general ones wherever those are reliable (flat faces,
-// away from the rounded rim), for either order of the pair.
+// away from the rounded rim), for either order of the pair, for triggers and solid shapes alike.
 TEST(CylinderContactTest, ExactContactsMatchBulletsGeneralOnes) {
     btSphereShape sphere(0.2f);
     btCapsuleShape capsule(0.2f, 1.0f);
     for (const ProbeCase& test : kCases) {
-        for (const bool probeFirst : {true, false}) {
+        for (const auto& [probeFirst, solid] :
+             {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
             SCOPED_TRACE(std::string(test.what) +
-                         (probeFirst ? ", probe first" : ", ground first"));
+                         (probeFirst ? ", probe first" : ", ground first") +
+                         (solid ? ", solid" : ", trigger"));
             btCollisionShape& shape = test.capsule ? static_cast<btCollisionShape&>(capsule)
                                                    : static_cast<btCollisionShape&>(sphere);
-            ContactWorld exactWorld(true);
-            ContactWorld generalWorld(false);
+            ContactWorld exactWorld(true, solid);
+            ContactWorld generalWorld(false, solid);
             const auto exact = exactWorld.Touch(shape, test.pose, probeFirst);
             const auto general = generalWorld.Touch(shape, test.pose, probeFirst);
             ASSERT_EQ(exact.has_value(), general.has_value());

@@ -104,12 +104,6 @@ bool CylinderContactAlgorithm::AddExactContacts(const btCollisionObjectWrapper& 
                                                 const btCollisionObjectWrapper& cylinder,
                                                 btManifoldResult& result) {
     const auto& cylinderShape = *static_cast<const btCylinderShape*>(cylinder.getCollisionShape());
-    // Solid contacts keep Bullet's general algorithm for now: the skaters' motion on the ice was
-    // tuned with its contacts. Triggers only ask whether they touch.
-    if (convex.getCollisionObject()->hasContactResponse() &&
-        cylinder.getCollisionObject()->hasContactResponse()) {
-        return false;
-    }
     if (cylinderShape.getUpAxis() != kUpAxis) {
         return false;
     }
