@@ -326,6 +326,47 @@ TEST_F(RagdollTest, MissingTemplateIsReportedAndCopiesNothing) {
     EXPECT_EQ(BodiesIn(*skater).size(), 1u);
 }
 
+// The parts of a doll share a collision group of their own. A doll that has fallen out of sight
+// below the ice loses its physics parts; one on the ice or not yet that far down keeps them.
+TEST_F(RagdollTest, DollsFallenPastSightLeaveThePhysics) {
+    GameObject* onIce = MakeSkater();
+    GameObject* falling = MakeSkater({3.0f, -11.0f, 0.0f});
+    GameObject* deep = MakeSkater({-3.0f, -20.0f, 0.0f});
+    Frames(10);
+    for (GameObject* skater : {onIce, falling, deep}) {
+        KnockDown(*skater);
+    }
+    const auto parts = [](const GameObject& skater) {
+        std::vector<Rigidbody*> dynamic;
+        for (Rigidbody* body : BodiesIn(skater)) {
+            if (!body->IsKinematic()) {
+                dynamic.push_back(body);
+            }
+        }
+        return dynamic;
+    };
+    const std::vector<Rigidbody*> first = parts(*onIce);
+    const std::vector<Rigidbody*> second = parts(*falling);
+    ASSERT_EQ(first.size(), 11u);
+    ASSERT_EQ(second.size(), 11u);
+    for (const Rigidbody* part : first) {
+        EXPECT_NE(part->CollisionGroup(), 0);
+        EXPECT_EQ(part->CollisionGroup(), first.front()->CollisionGroup());
+    }
+    EXPECT_NE(second.front()->CollisionGroup(), first.front()->CollisionGroup());
+
+    Frames(2);
+    EXPECT_TRUE(parts(*deep).empty());
+    std::vector<CharacterJoint*> joints;
+    deep->GetComponentsInChildren(joints);
+    EXPECT_TRUE(joints.empty());
+    EXPECT_EQ(parts(*falling).size(), 11u) << "not that far down yet";
+    Frames(60);
+    EXPECT_TRUE(parts(*falling).empty()) << "fell past 12 m within a second";
+    EXPECT_EQ(parts(*onIce).size(), 11u);
+    EXPECT_EQ(maker->SimulatedDollCount(), 1);
+}
+
 // The whole knock-down: a skater hit from the side at speed is blown up and away, folds and
 // tumbles, and comes down in a heap on the ice with every part still jointed to the next.
 TEST_F(RagdollTest, BlownAwayRagdollCollapsesOnTheIce) {

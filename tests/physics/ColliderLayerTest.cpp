@@ -140,3 +140,37 @@ TEST_F(PhysicsTest, ChangingAChildsLayerRefiltersItsBody) {
     EXPECT_LT(skater.body->Position().y, 0.0f) << "now the blade passes through the ice too";
     EXPECT_EQ(Count(log, "blade:Exit:ice"), 1);
 }
+
+// Bodies of one collision group pass through each other and still land on everything else; a
+// group set while they touch parts them from the next step on.
+TEST_F(PhysicsTest, BodiesOfOneCollisionGroupNeverTouchEachOther) {
+    struct Case {
+        const char* what;
+        int lower;
+        int upper;
+        bool stacked;
+    };
+    const Case cases[] = {
+        {"no groups", 0, 0, true}, {"different groups", 1, 2, true}, {"one group", 3, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+        engine::Rigidbody* lower = Ball("lower", {0, 0.5f, 0});
+        engine::Rigidbody* upper = Ball("upper", {0, 2.0f, 0});
+        lower->SetCollisionGroup(c.lower);
+        upper->SetCollisionGroup(c.upper);
+        Frames(90);
+        EXPECT_NEAR(lower->Position().y, 0.5f, 0.05f) << "on the floor";
+        EXPECT_NEAR(upper->Position().y, c.stacked ? 1.5f : 0.5f, 0.05f);
+        if (c.stacked) {
+            upper->SetCollisionGroup(7);
+            lower->SetCollisionGroup(7);
+            Frames(60);
+            EXPECT_NEAR(upper->Position().y, 0.5f, 0.05f) << "through the lower ball now";
+        }
+        engine::Destroy(floor);
+        engine::Destroy(&lower->GetGameObject());
+        engine::Destroy(&upper->GetGameObject());
+        Frames(1);
+    }
+}

@@ -324,6 +324,7 @@ void Rigidbody::SetCollisionGroup(int group) {
     if (group != m_collisionGroup) {
         m_collisionGroup = group;
         m_refilter = true; // pairs already found are judged on the old group until then
+        Wake();            // what held it up may be gone
     }
 }
 
