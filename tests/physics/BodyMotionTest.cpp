@@ -189,9 +189,9 @@ TEST_F(PhysicsTest, SleepThresholdsDecideWhenASpinningBodySleeps) {
     for (Rigidbody* body : {byDefault, lenient}) {
         body->SetAngularVelocity({0.0f, 0.5f, 0.0f});
     }
-    Frames(100); // under two seconds
+    Frames(50); // under a second
     EXPECT_FALSE(lenient->IsSleeping());
-    Frames(40);
+    Frames(20);
     EXPECT_TRUE(lenient->IsSleeping());
     EXPECT_FALSE(byDefault->IsSleeping());
     EXPECT_NEAR(glm::length(byDefault->AngularVelocity()), 0.5f, 1e-3f);

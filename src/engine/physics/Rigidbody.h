@@ -72,7 +72,7 @@ public:
     bool IsSleeping() const;
 
     // The body falls asleep once its speed stays below the linear threshold (metres per second)
-    // and its spin below the angular one (radians per second) for two seconds, together with
+    // and its spin below the angular one (radians per second) for a second, together with
     // every body it touches or is jointed to. 0.1 and 0.1 unless set; a negative or NaN value is
     // refused with a warning and the thresholds keep their values.
     float LinearSleepThreshold() const { return m_linearSleepThreshold; }
