@@ -13,6 +13,7 @@
 #include "engine/physics/ObjectTags.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SettlingWorld.h"
+#include "engine/physics/SingleChildCompoundAlgorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -185,10 +186,13 @@ void PhysicsWorld::BuildBulletWorld() {
     m_solver.reset();
     m_broadphase.reset();
     m_cylinderContacts.reset();
+    m_singleChildCompounds.reset();
     m_dispatcher.reset();
     m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
     m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
+    m_singleChildCompounds =
+        std::make_unique<SingleChildCompounds>(*m_dispatcher, *m_configuration);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     // New pairs are found once a step, tree against tree, rather than each time a box moves.
     broadphase->m_deferedcollide = true;

@@ -24,6 +24,7 @@ class Collider;
 class CylinderContacts;
 class JointSolver;
 class Rigidbody;
+class SingleChildCompounds;
 
 struct RaycastHit {
     Vector3 point{0.0f};
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<CylinderContacts> m_cylinderContacts; // the ground's exact contacts
+    std::unique_ptr<SingleChildCompounds> m_singleChildCompounds;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<JointSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
