@@ -202,9 +202,6 @@ void PhysicsWorld::BuildBulletWorld() {
                                               m_solver.get(), m_configuration.get());
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
     m_world->setGravity(ToBullet(m_gravity));
-    // Sleeping and static objects keep their boxes: whatever moves one (the game, a rebuild)
-    // wakes it or updates its box there and then.
-    m_world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -622,9 +619,6 @@ void PhysicsWorld::SyncPoses() {
         btCollisionObject& object = *collider->m_object;
         if (!(object.getWorldTransform() == pose)) {
             object.setWorldTransform(pose);
-            if (collider->m_objectInWorld && !object.isActive()) {
-                m_world->updateSingleAabb(&object); // a sleeping object's box is not updated
-            }
         }
     }
 }
