@@ -34,7 +34,8 @@ int GroupOf(const btCollisionObject& object) {
 }
 
 // Decides in the broadphase which pairs Bullet looks at: nothing between two static colliders,
-// nothing within one body or between two bodies of one collision group, solid contacts only
+// nothing within one body or between two bodies of one collision group, nothing with a body
+// that has no colliders, solid contacts only
 // when a dynamic body takes part (triggers also with kinematic ones), and only when some
 // collider of one side is on a layer that collides with some collider of the other (compounds
 // then filter child by child, below).
@@ -52,6 +53,12 @@ public:
             return false;
         }
         if (MovingBodyId(a) != 0 && MovingBodyId(a) == MovingBodyId(b)) {
+            return false;
+        }
+        // A body without colliders touches nothing. (Bullet would still pair its empty shape, and
+        // a kinematic one, such as a knocked-down skater's root, would wake every body near it.)
+        if (a.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
+            b.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
             return false;
         }
         if (((tagsA | tagsB) & kTagTrigger) == 0 && ((tagsA | tagsB) & kTagDynamic) == 0) {
