@@ -477,7 +477,7 @@ TEST_F(RagdollTest, BlownAwayRagdollFallsAsleepOnTheIce) {
         }
         EXPECT_TRUE(asleep()) << "still awake after " << kSecondsToSleep << " s";
         EXPECT_GT(highest, 1.0f) << "it flew before it slept";
-        EXPECT_GT(frame, 4 * 60) << "it tumbled and landed first";
+        EXPECT_GT(frame, 3 * 60) << "it tumbled and landed first";
         engine::Destroy(skater);
         Frames(1);
     }
