@@ -10,6 +10,7 @@ namespace Skater {
 void BlowRagdoll(engine::GameObject& root, float force, const engine::Vector3& center,
                  float radius) {
     std::vector<engine::Rigidbody*> bodies;
+    bodies.reserve(16); // a doll's parts and its root
     root.GetComponentsInChildren(bodies);
     std::erase_if(bodies, [](const engine::Rigidbody* body) { return body->IsKinematic(); });
     float mass = 0.0f;

@@ -65,6 +65,7 @@ void CopyColliders(const std::vector<Collider*>& parts, const BoneMap& bones,
 
 void RagdollMaker::Start() {
     CollectTemplateParts();
+    m_dolls.reserve(8); // a match's skaters: a knock-down adds no list growth of its own
 }
 
 void RagdollMaker::OnDestroy() {
@@ -128,6 +129,10 @@ void RagdollMaker::CopyRagdoll(GameObject* obj) {
     }
 
     Doll& doll = m_dolls.emplace_back();
+    doll.bodies.reserve(m_ragdoll_Rigidbodies.size());
+    doll.colliders.reserve(m_ragdoll_BoxColliders.size() + m_ragdoll_SphereColliders.size() +
+                           m_ragdoll_CapsuleColliders.size());
+    doll.joints.reserve(m_ragdoll_CharacterJoints.size());
     CopyColliders(m_ragdoll_BoxColliders, bones, doll.colliders);
     CopyColliders(m_ragdoll_SphereColliders, bones, doll.colliders);
     CopyColliders(m_ragdoll_CapsuleColliders, bones, doll.colliders);
