@@ -161,16 +161,12 @@ TEST_F(PauseMenuTest, EveryWayInAndOutOfTheMenu) {
         std::string open;
         std::string close;
     };
-    // The pause button sits under the clock, 74 units right of the left edge and 240 down.
     const std::vector<Case> cases = {
         {"P, then P", "1.0 key down p\n1.05 key up p\n", "2.0 key down p\n2.05 key up p\n"},
         {"pad Start, then pad B", "1.0 pad 0 down start\n1.05 pad 0 up start\n",
          "2.0 pad 0 down b\n2.05 pad 0 up b\n"},
         {"focus lost, then Resume with enter", "1.0 focus lost\n",
          "2.0 key down enter\n2.05 key up enter\n"},
-        {"the pause button, then a click on Resume",
-         "1.0 mouse 0 down 74 1040\n1.05 mouse 0 up 74 1040\n",
-         "2.0 mouse 0 down 360 890\n2.05 mouse 0 up 360 890\n"},
     };
     for (const Case& c : cases) {
         bool openedAtOne = false;
@@ -188,6 +184,47 @@ TEST_F(PauseMenuTest, EveryWayInAndOutOfTheMenu) {
         EXPECT_EQ(frames.back()["clock"], 0.0) << c.name << ": the match never started";
         EXPECT_FALSE(frames.back()["skaters"].empty());
     }
+}
+
+// The pause button shows once the start view has gone (its title sits there); a press on it
+// pauses the match without touching the stick, and a click on Resume goes on.
+TEST_F(PauseMenuTest, ThePauseButtonPausesTheRunningMatch) {
+    std::vector<bool> paused;
+    std::vector<bool> button;
+    Play(R"(
+1.0 mouse 0 down 360 300
+1.1 mouse 0 up 360 300
+2.0 mouse 0 down 74 1040
+2.05 mouse 0 up 74 1040
+3.0 mouse 0 down 360 890
+3.05 mouse 0 up 360 890
+)",
+         4.0, [&](engine::Engine& engine) {
+             paused.push_back(engine.IsPaused());
+             button.push_back(PauseMenu::Instance()->View().pauseButton->ActiveInHierarchy());
+         });
+    const auto frames = Frames();
+    ASSERT_EQ(frames.size(), paused.size());
+    const nlohmann::json* before = nullptr;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const double t = frames[i]["t"].get<double>();
+        if (t < 0.9) {
+            EXPECT_FALSE(button[i]) << "the button over the start view at " << t;
+        } else if (t > 1.3 && t < 1.99) {
+            EXPECT_TRUE(button[i]) << t;
+            EXPECT_FALSE(paused[i]) << t;
+            before = &frames[i];
+        } else if (t > 2.0 && t < 3.04) {
+            EXPECT_TRUE(paused[i]) << t;
+            EXPECT_FALSE(button[i]) << "the button under the open menu at " << t;
+            ASSERT_NE(before, nullptr);
+            EXPECT_EQ(frames[i]["clock"], (*before)["clock"]) << t;
+            EXPECT_FALSE(frames[i]["skaters"][0]["touching"].get<bool>()) << t;
+        } else if (t > 3.1) {
+            EXPECT_FALSE(paused[i]) << t;
+        }
+    }
+    EXPECT_LT(frames.back()["clock"].get<double>(), (*before)["clock"].get<double>() - 0.8);
 }
 
 // Space chooses as it is let go, so choosing Resume with it leaves nothing held: the player's

@@ -127,6 +127,7 @@ void PauseMenu::BeforeFrame() {
     if (!m_available) {
         return;
     }
+    ShowButton();
     if (input.KeyDown(ControlKey::Escape) || input.KeyDown(ControlKey::P) ||
         AnyPadDown(input, PadButton::Start) || input.FocusLost() || PressesPauseButton(input)) {
         m_openRequested = true;
@@ -352,11 +353,20 @@ void PauseMenu::ShowControls(bool show) {
     Refresh();
 }
 
-void PauseMenu::SetAvailable(bool available) {
+void PauseMenu::SetAvailable(bool available, engine::GameObject* cover) {
+    m_buttonCover = cover;
     if (m_available != available) {
         m_available = available;
         m_openRequested = false;
-        Refresh();
+    }
+    Refresh();
+}
+
+void PauseMenu::ShowButton() {
+    const engine::GameObject* cover = m_buttonCover.Get();
+    const bool shown = m_available && !m_open && (cover == nullptr || !cover->ActiveInHierarchy());
+    if (m_view.pauseButton->ActiveSelf() != shown) {
+        m_view.pauseButton->SetActive(shown);
     }
 }
 
@@ -367,7 +377,7 @@ void PauseMenu::Refresh() {
     if (m_view.menu == nullptr) {
         return;
     }
-    m_view.pauseButton->SetActive(m_available && !m_open);
+    ShowButton();
     m_view.menu->SetActive(m_open);
     if (m_open) {
         FitPauseMenuCard(m_view, m_openSeconds >= kPopSeconds ? 1.0f : 0.92f);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "game/pause/PauseMenuView.h"
 #include "util/SystemLanguage.h"
 
@@ -60,7 +62,9 @@ public:
     // Scenes that can be paused (the match) make the menu available as they are built: its
     // pause button shows and its keys and focus loss open it. Every scene load takes it away,
     // so the logo plays on and the boot menu (drawn over everything) is never paused unseen.
-    void SetAvailable(bool available);
+    // `cover`, when given, hides the button while it is active (the match's start view, whose
+    // title sits where the button does).
+    void SetAvailable(bool available, engine::GameObject* cover = nullptr);
 
     void Awake() override;
     void OnDestroy() override;
@@ -86,6 +90,7 @@ private:
     void SetLanguage(BaseSystem::SystemLanguage language);
     void SaveSound() const;
     void Refresh();
+    void ShowButton();
     // -1, 0 or +1 from the D-pads and left sticks: a stick counts once each time it passes
     // half way.
     int PadSteps(const engine::InputState& input, bool vertical);
@@ -99,6 +104,7 @@ private:
     bool m_resumeRequested = false;
     bool m_showsControls = false;
     bool m_available = false; // in this scene
+    engine::Ref<engine::GameObject> m_buttonCover;
     Item m_focused = Item::Resume;
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.6f;

@@ -100,13 +100,15 @@ GameObject* Stretched(const char* name, GameObject& parent) {
     return object;
 }
 
+enum class Round { No, Yes };
+
 engine::Image* AddImage(GameObject& object, const Color& color, bool raycast = false,
-                        const char* sprite = nullptr) {
+                        Round round = Round::No) {
     auto* image = object.AddComponent<engine::Image>();
     image->SetColor(color);
     image->SetRaycastTarget(raycast);
-    if (sprite != nullptr) {
-        image->SetSpriteName(sprite);
+    if (round == Round::Yes) {
+        image->SetShape(engine::Image::Shape::Ellipse);
     }
     return image;
 }
@@ -165,7 +167,7 @@ void AddValue(PauseMenuView::Row& row, bool slider) {
     row.trackFill->SetFillOrigin(0);
     GameObject* knob = Element("Knob", *track, {0.5f, 0.5f}, {0.0f, 0.0f}, {34.0f, 34.0f});
     row.knob = knob->GetComponent<engine::RectTransform>();
-    AddImage(*knob, Color::White(), false, "knob");
+    AddImage(*knob, Color::White(), false, Round::Yes);
     // The label sits higher to leave the track room.
     row.label->GetGameObject().GetComponent<engine::RectTransform>()->anchoredPosition.y = 14.0f;
     row.label->SetFontSize(40);
@@ -194,10 +196,10 @@ PauseMenuView BuildPauseMenuView(GameObject& canvas, PauseMenu& menu) {
     // (PauseMenu::BeforeFrame); the button's area only keeps the press from the stick.
     AddImage(*view.pauseButton, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
     GameObject* ring = Stretched("Outline", *view.pauseButton);
-    AddImage(*ring, PauseMenuView::kOutline, false, "circle");
+    AddImage(*ring, PauseMenuView::kOutline, false, Round::Yes);
     GameObject* disc =
         Element("Face", *view.pauseButton, {0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f});
-    AddImage(*disc, Color(0.06f, 0.1f, 0.32f, 0.85f), false, "circle");
+    AddImage(*disc, Color(0.06f, 0.1f, 0.32f, 0.85f), false, Round::Yes);
     for (const float x : {-12.0f, 12.0f}) {
         GameObject* bar =
             Element("Bar", *view.pauseButton, {0.5f, 0.5f}, {x, 0.0f}, {13.0f, 38.0f});

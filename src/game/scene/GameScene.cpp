@@ -111,7 +111,7 @@ void BuildGameScene() {
     // Until the first touch the camera circles the rink behind the start view.
     camera->GetGameObject().AddComponent<StartOrbit>()->m_startView = hud.tutorialHint;
     if (PauseMenu* menu = PauseMenu::Instance()) {
-        menu->SetAvailable(true);
+        menu->SetAvailable(true, hud.tutorialHint);
     }
 
     GameObject* masterObject = GameObject::Create("GameMaster");
