@@ -12,6 +12,7 @@
 #include "persistence/DataFolder.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace app {
 namespace {
