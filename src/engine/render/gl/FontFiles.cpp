@@ -17,6 +17,27 @@ bool IsFile(const char* path) {
 }
 
 #ifdef SKATER_HAVE_FONTCONFIG
+// fontconfig's configuration, read at the first look-up and released at exit: without FcFini
+// the blocks its parse leaves behind show up as leaks in the sanitizer builds.
+class FontconfigSession {
+public:
+    static bool Ready() {
+        static const FontconfigSession session;
+        return session.m_ready;
+    }
+    ~FontconfigSession() {
+        if (m_ready) {
+            FcFini();
+        }
+    }
+    FontconfigSession(const FontconfigSession&) = delete;
+    FontconfigSession& operator=(const FontconfigSession&) = delete;
+
+private:
+    FontconfigSession() : m_ready(FcInit() == FcTrue) {}
+    bool m_ready;
+};
+
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -68,7 +89,7 @@ bool CoversLanguage(const FcPattern& match, const char* language) {
 
 std::optional<std::string> FindFontFile(const FontRequest& request) {
 #ifdef SKATER_HAVE_FONTCONFIG
-    const Pattern match = FcInit() ? MatchFont(request) : nullptr;
+    const Pattern match = FontconfigSession::Ready() ? MatchFont(request) : nullptr;
     if (match != nullptr && IsFamily(*match, request.family)) {
         if (auto file = File(*match)) {
             return file;
