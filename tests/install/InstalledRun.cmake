@@ -1,6 +1,6 @@
-# Installs the build at BUILD into WORK/prefix and plays two seconds headless with the
-# installed program, run from WORK and without SKATER_ASSETS: it must find its assets under
-# the prefix, not in the source tree.
+# Installs the build at BUILD into WORK/prefix, asks the installed program its version
+# (VERSION) and plays two seconds headless with it, run from WORK and without SKATER_ASSETS:
+# it must find its assets under the prefix, not in the source tree.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(prefix "${WORK}/prefix")
@@ -17,6 +17,11 @@ foreach(file IN ITEMS ${BINDIR}/skater ${DATADIR}/Tuning/Game.json
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
+execute_process(COMMAND "${prefix}/${BINDIR}/skater" --version OUTPUT_VARIABLE version
+                RESULT_VARIABLE code)
+if(NOT code EQUAL 0 OR NOT version MATCHES "^skater ${VERSION} ")
+    message(FATAL_ERROR "the installed program's --version (${code}): ${version}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=SKATER_ASSETS
                         "${prefix}/${BINDIR}/skater" --headless --seconds 2 --seed 1 --autopilot
                         --verbose --data-dir "${WORK}/data"
