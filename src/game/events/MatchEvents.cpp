@@ -22,7 +22,7 @@ void MatchEvents::Emit(std::string_view name) {
     Emit(name, nlohmann::json::object());
 }
 
-void MatchEvents::Emit(std::string_view name, nlohmann::json fields) {
+void MatchEvents::Emit(std::string_view name, const nlohmann::json& fields) {
     if (!IsListening()) {
         return;
     }

@@ -18,7 +18,7 @@ public:
     // number. Only the forward declaration of the JSON type is included here, so callers that
     // build fields include <nlohmann/json.hpp> themselves.
     static void Emit(std::string_view name);
-    static void Emit(std::string_view name, nlohmann::json fields);
+    static void Emit(std::string_view name, const nlohmann::json& fields);
 };
 
 } // namespace Skater
