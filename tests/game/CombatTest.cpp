@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/match/PlayerScoreUI.h"
+#include "game/match/ResultUI.h"
 #include "game/skater/StolenScore.h"
 
 #include <cmath>
@@ -378,4 +381,47 @@ TEST_F(CombatTest, ThePlayerHomesOntoARivalAndCollectsItsScore) {
     EXPECT_NEAR(Player()->Score(), 12.0f + ownScore, 1e-3f);
     EXPECT_EQ((*Last("steal"))["amount"], 12.0f);
     EXPECT_TRUE(Master()->IsPlaying());
+}
+
+// The player knocks down the last rival standing: the match ends at once, and the score that
+// knock-down steals is the winner's although its tokens are still flying; the ranking is made
+// final, the banner and the panel show the same score, the player is first and wears the crown.
+TEST_F(CombatTest, TheLastKnockDownIsPaidToTheWinnerAtTheEnd) {
+    StartMatch();
+    CharaSkater* last = Skater(7);
+    ParkAllBut({0, 7});
+    for (int id = 1; id <= 6; ++id) {
+        Master()->SkaterDead(id);
+    }
+    // The last rival leads (it wears the crown), the player has a little.
+    CharaSkaterTestAccess::SetScore(*last, 40.0f);
+    CharaSkaterTestAccess::SetScore(*Player(), 3.0f);
+    Place(last, {-4.0f, 0.0f, -10.0f});
+    Frames(10);
+    ASSERT_EQ((*Last("crown"))["id"], 7);
+
+    Place(Player(), {-5.6f, 0.6f, -10.0f}, {6.0f, 0.0f, 0.0f});
+    CharaSkaterTestAccess::BeginAttack(*Player());
+    ASSERT_TRUE(RunUntil([&] { return !Master()->IsPlaying(); }, 30));
+    EXPECT_EQ(Master()->GetGameOverReason(), Skater::GameMaster::GameOverReason::SkaterAlone);
+    EXPECT_TRUE(Master()->IsPlayerWon());
+    EXPECT_EQ(Count("token"), 0u) << "the end comes before the first token leaves";
+    EXPECT_NEAR(Player()->Score(), 43.0f, 1e-4f) << "the last steal counts";
+    EXPECT_EQ(Master()->GetRanking(0), 0);
+    EXPECT_EQ((*Last("crown"))["id"], 0);
+
+    // The tokens still fly over, and pay nothing a second time.
+    ASSERT_TRUE(RunUntil([&] { return Count("token") > 0 && Count("steal") == 1; }, 60));
+    Frames(120);
+    for (const auto& token : EventsNamed("token")) {
+        EXPECT_FALSE(token["paid"].get<bool>());
+    }
+    EXPECT_NEAR(Player()->Score(), 43.0f, 1e-4f);
+
+    // The result: "1st" and the final score, on the banner and on the panel alike.
+    const Skater::ResultUI* result = Master()->m_resultUI;
+    EXPECT_EQ(result->m_rankText->GetText(), "1st");
+    EXPECT_NE(result->m_scoreText->GetText().find("43.00"), std::string::npos)
+        << result->m_scoreText->GetText();
+    EXPECT_EQ(Master()->m_playerScoreUI->m_scoreText->GetText(), "43.00");
 }

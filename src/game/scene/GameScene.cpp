@@ -14,6 +14,7 @@
 #include "game/scene/ShowBuilder.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/scene/Tuning.h"
+#include "game/show/CameraShake.h"
 #include "game/show/ConfettiForPlayer.h"
 #include "game/show/Crown.h"
 #include "game/skater/RagdollMaker.h"
@@ -61,6 +62,7 @@ GameCamera* BuildCamera(const Tuning& tuning) {
     camera->SetBackgroundColor(atmosphere.nadir);
     camera->SetAtmosphere(atmosphere);
     auto* follow = object->AddComponent<GameCamera>();
+    object->AddComponent<CameraShake>(); // after the follow: it offsets what the follow chose
     follow->m_positionWorldOffset = kCameraOffset;
     follow->m_lookatLocalOffset = kCameraLookAt;
     follow->GetTransform().SetPositionAndRotation(

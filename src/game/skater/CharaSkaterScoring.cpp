@@ -7,6 +7,7 @@
 #include "game/sound/MatchSounds.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Skater {
 namespace {
@@ -84,6 +85,18 @@ void CharaSkater::GetScore(float score) {
     m_totalScore += score;
     if (m_materialNo == 0) {
         arena->SetPlayerTotalScore(m_totalScore);
+    }
+}
+
+void CharaSkater::ReceiveStolenScore(float score) {
+    m_scoreInFlight = std::max(0.0f, m_scoreInFlight - score);
+    GetScore(score);
+}
+
+void CharaSkater::SettleScoreInFlight() {
+    const float flying = std::exchange(m_scoreInFlight, 0.0f);
+    if (flying > 0.0f) {
+        GetScore(flying);
     }
 }
 
