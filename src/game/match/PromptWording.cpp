@@ -1,0 +1,74 @@
+#include "game/match/PromptWording.h"
+
+#include "engine/platform/Input.h"
+#include "engine/ui/Text.h"
+#include "util/LocalizeTextManager.h"
+
+namespace Skater {
+namespace {
+
+std::string TableText(std::string_view key, std::string_view fallback) {
+    const BaseSystem::LocalizeTextManager* table = BaseSystem::LocalizeTextManager::Instance();
+    if (table != nullptr && table->IsReady()) {
+        if (const std::string* text = table->Get(key); text != nullptr && !text->empty()) {
+            return *text;
+        }
+    }
+    return std::string(fallback);
+}
+
+bool TableReady() {
+    const BaseSystem::LocalizeTextManager* table = BaseSystem::LocalizeTextManager::Instance();
+    return table != nullptr && table->IsReady();
+}
+
+} // namespace
+
+std::string PromptWording::Text(std::string_view touchKey, std::string_view touchFallback,
+                                std::string_view desktopKey,
+                                std::string_view desktopFallback) const {
+    return m_desktop ? TableText(desktopKey, desktopFallback) : TableText(touchKey, touchFallback);
+}
+
+void PromptWording::Start() {
+    m_desktop = engine::Platform::Instance().Kind() == engine::PlatformKind::Desktop;
+}
+
+void PromptWording::Update() {
+    const engine::InputState& input = engine::Platform::Instance().GetInput();
+    bool touched = false;
+    for (const engine::Touch& touch : input.Touches()) {
+        touched = touched || touch.phase == engine::TouchPhase::Began;
+    }
+    bool desktop = input.ControlKeyDown();
+    for (int button = 0; button < engine::InputState::kMouseButtons; ++button) {
+        desktop = desktop || input.MouseDown(button);
+    }
+    for (int pad = 0; pad < engine::InputState::kMaxPads; ++pad) {
+        desktop = desktop || input.PadMoved(pad);
+    }
+    if (touched) {
+        m_desktop = false;
+    } else if (desktop) {
+        m_desktop = true;
+    }
+    ShowHint();
+}
+
+void PromptWording::ShowHint() {
+    // Written at once in the built-in English, again when the table is ready and whenever
+    // the wording changes.
+    const bool ready = TableReady();
+    if (m_hintText == nullptr ||
+        (m_hintShown && m_hintShownDesktop == m_desktop && m_hintShownReady == ready)) {
+        return;
+    }
+    m_hintShown = true;
+    m_hintShownReady = ready;
+    m_hintShownDesktop = m_desktop;
+    m_hintText->SetText(Text("TUTORIAL_HINT", "Slide to skate,\nrelease to jump!",
+                             "TUTORIAL_HINT_DESKTOP",
+                             "Drag or arrows/WASD to skate,\nrelease or space to jump!"));
+}
+
+} // namespace Skater
