@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "game/camera/GameCamera.h"
 #include "game/match/GameMaster.h"
+#include "game/match/LeaderMarker.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RagdollTemplate.h"
 #include "game/scene/RinkBuilder.h"
@@ -122,6 +123,7 @@ void BuildGameScene() {
     masterObject->AddComponent<RagdollMaker>()->m_ragdollTemplate = MakeRagdollTemplate();
     const Show show = BuildShow(*masterObject, camera->GetTransform());
     master->m_crownObj = show.crown;
+    hud.leaderMarker->m_crown = show.crown;
     master->m_confettiForPlayer = show.confetti;
     tuning.WarnUnknownKeys();
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/match/ClockUI.h"
+#include "game/match/LeaderMarker.h"
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/PromptWording.h"
 #include "game/match/ResultUI.h"
@@ -232,6 +233,22 @@ GameObject* BuildTutorialHint(GameObject& area, engine::Text*& labelText) {
     return hint;
 }
 
+// The crown at the screen's edge that points to a leading rival out of view.
+LeaderMarker* BuildLeaderMarker(GameObject& area) {
+    GameObject* marker = Element("LeaderMarker", area, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    marker->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    AddImage(*marker, Color(0.06f, 0.1f, 0.32f, 0.7f), "circle");
+    GameObject* crown = Element("Crown", *marker, {0.5f, 0.5f}, {0.0f, 2.0f}, {60.0f, 50.0f});
+    crown->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    AddImage(*crown, Color::FromBytes(255, 200, 30), "crown");
+    GameObject* arrow = Element("Arrow", *marker, {0.5f, 0.5f}, {40.0f, 0.0f}, {40.0f, 40.0f});
+    arrow->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    auto* component = marker->AddComponent<LeaderMarker>();
+    component->m_arrow = AddText(*arrow, "\u25B6", 34, Color::FromBytes(255, 200, 30),
+                                 engine::TextAnchor::MiddleCenter);
+    return component;
+}
+
 } // namespace
 
 Hud BuildHud() {
@@ -250,6 +267,7 @@ Hud BuildHud() {
     hud.joystick = BuildJoystick(*hud.canvas);
     GameObject* area = SafeArea(*hud.canvas);
     hud.clock = BuildClock(*area);
+    hud.leaderMarker = BuildLeaderMarker(*area);
     hud.score = BuildScore(*area);
     engine::Text* hintLabel = nullptr;
     hud.tutorialHint = BuildTutorialHint(*area, hintLabel);
