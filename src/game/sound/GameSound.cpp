@@ -115,7 +115,7 @@ void GameSound::ToggleMute() {
 
 void GameSound::PlayCue(SoundCue cue, float gain, float pitch) {
     if (m_ready) {
-        m_mixer.Play(m_set->Clip(cue), gain, pitch);
+        m_mixer.Play(m_set->Clip(cue), gain * SoundSet::EffectsGain(), pitch);
     }
 }
 
