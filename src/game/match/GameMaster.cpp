@@ -271,13 +271,8 @@ void GameMaster::MoveCrownTo(CharaSkater& skater) {
     if (m_lastTopSkater.Get() == &skater) {
         return;
     }
-    const bool first = !m_lastTopSkater;
     m_lastTopSkater = &skater;
     if (Crown* crown = m_crownObj.Get()) {
-        // The first leader is crowned where it stands; later leaders see it glide over.
-        if (engine::Transform* head = skater.GetHeadTr(); first && head != nullptr) {
-            crown->GetTransform().SetPosition(head->Position());
-        }
         crown->SetFollowingHeadTr(skater.GetHeadTr());
         MatchSounds::Play(SoundCue::Crown);
         if (MatchEvents::IsListening()) {

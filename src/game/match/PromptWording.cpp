@@ -52,6 +52,11 @@ void PromptWording::Update() {
     } else if (desktop) {
         m_desktop = true;
     }
+}
+
+// Late, after the routines: the label's own SetLocalize writes the table's touch words when
+// the table is ready, and these words go over them in the same frame.
+void PromptWording::LateUpdate() {
     ShowHint();
 }
 

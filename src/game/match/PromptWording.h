@@ -25,6 +25,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
     // The hint's label, a part of the match's HUD built with it.
     engine::Text* m_hintText = nullptr;

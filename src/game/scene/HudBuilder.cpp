@@ -225,9 +225,10 @@ GameObject* BuildTutorialHint(GameObject& area, engine::Text*& labelText) {
     BuildHintHand(*finger);
     finger->GetTransform().SetLocalScale({1.25f, 1.25f, 1.0f}); // about the fingertip
     GameObject* label = Element("Label", *hint, {0.5f, 0.0f}, {0.0f, 0.0f}, {600.0f, 120.0f});
-    // Its words (touch or desktop) come from the HUD's PromptWording.
+    // Its words (touch or desktop) come from the HUD's PromptWording, over the table's.
     labelText = AddText(*label, "Slide to skate,\nrelease to jump!", 44, Color::White(),
                         engine::TextAnchor::MiddleCenter);
+    Localize(*label, "TUTORIAL_HINT");
     auto* eight = hint->AddComponent<TutorialEight>(finger->GetComponent<engine::RectTransform>());
     eight->m_radius = 120.0f;
     return hint;

@@ -43,8 +43,10 @@ void Crown::Start() {
 
 void Crown::LateUpdate() {
     const engine::Transform* head = GetFollowingHeadTr();
-    if (m_shown != (head != nullptr)) {
-        m_shown = head != nullptr;
+    m_crowned = m_crowned || (head != nullptr && m_coef >= 1.0f);
+    const bool shown = head != nullptr && m_crowned;
+    if (m_shown != shown) {
+        m_shown = shown;
         for (engine::Renderer* renderer : m_renderers) {
             renderer->SetEnabled(m_shown);
         }

@@ -14,8 +14,9 @@ class Transform;
 namespace Skater {
 
 // The leader's crown: sits on the leading skater's head and glides over to the next leader's
-// head when the lead changes. It follows late in the frame, after the skaters have moved, and
-// is shown only while it has a head.
+// head when the lead changes. It follows late in the frame, after the skaters have moved. It
+// shows only once it has reached its first head: its glide there from where the scene put it
+// is not seen.
 class Crown : public engine::Component {
 public:
     // Makes `headTr` the crown's head and starts the glide there from wherever the crown is; an
@@ -44,6 +45,7 @@ private:
     float m_coef = 1.0f;
     std::vector<engine::Renderer*> m_renderers; // the crown's own parts
     bool m_shown = true;
+    bool m_crowned = false; // it has reached a head once
 };
 
 } // namespace Skater
