@@ -25,6 +25,7 @@ public:
     // result banner show the same number.
     void ShowFinalScore(float finalScore);
     float NowScore() const { return m_nowScore; }
+    float TargetScore() const { return m_targetScore; }
     // The rank label's scale now: 1 at rest, above 1 during a pop.
     float RankScale() const;
 
