@@ -18,6 +18,7 @@ struct CharaSkaterTestAccess {
         skater.m_stateStep = 2;
         skater.m_attackConditions = true;
         skater.m_isSpinJumping = true;
+        skater.m_spinSpeed = 1.2f;
         skater.m_currAttackId = attackId != 0 ? attackId : skater.GetArena()->NextAttackId();
         return skater.m_currAttackId;
     }

@@ -229,6 +229,8 @@ TEST_F(GateTest, ASkaterPassingThroughDoublesOnceWhateverItsColliders) {
     EXPECT_EQ(player->Score(), 6.0f);
     ASSERT_EQ(EventsNamed("gate").size(), 1u);
     EXPECT_EQ(EventsNamed("gate")[0]["id"], 0);
+    ASSERT_EQ(EventsNamed("vibrate").size(), 1u) << "the player feels the gate";
+    EXPECT_EQ(EventsNamed("vibrate")[0]["strength"], "Small2");
 }
 
 // One gate counts a skater again only after 0.75 s of real time, also while the game's time
