@@ -28,7 +28,7 @@ public:
     static constexpr int TYPE_COUNT = 3;
     static constexpr float BONUS_SCALE = 1.5f;
     // The player's whole loss at a knock-down shows once, this large, with a minus sign.
-    static constexpr float LOSS_SCALE = 1.4f;
+    static constexpr float LOSS_SCALE = 1.2f;
     // Pop-ups that follow the same point within this many seconds stack upwards.
     static constexpr float STACK_TIME = 0.3f;
     // World units between stacked pop-ups, at scale 1.
