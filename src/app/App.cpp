@@ -14,6 +14,7 @@
 #include "game/match/Analytics.h"
 #include "game/sound/GameSound.h"
 #include "persistence/DataFolder.h"
+#include "persistence/DataFolderLock.h"
 #include "util/SystemLanguage.h"
 
 #include <chrono>
@@ -94,14 +95,7 @@ int RunApp(const Options& commandLine) {
         BaseSystem::DeviceLanguage::SetOverride(BaseSystem::ParseLanguage(options.language));
     }
     if (!options.dataDir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.dataDir, error);
-        if (error) {
-            std::fprintf(stderr, "skater: cannot make the data folder %s (%s)\n",
-                         options.dataDir.c_str(), error.message().c_str());
-            return 2;
-        }
-        Brimwick::DataFolder::SetPath(options.dataDir);
+        Brimwick::DataFolder::SetPath(options.dataDir); // made once the run starts
     }
 
     if (!options.inputFile.empty()) {
@@ -149,7 +143,7 @@ int RunApp(const Options& commandLine) {
         recordingHeader.scene = MatchSceneName();
         engine::Random::InitState(recordingHeader.seed);
         const std::string path = Brimwick::DataFolder::Path() + "/last-match.txt";
-        if (!recorder.Open(path, recordingHeader, true)) {
+        if (!recorder.Open(path, recordingHeader, true, engine::OutputFile::Place::DataFolder)) {
             engine::Log::Warning("cannot write the match recording " + path);
         } else if (recordingHeader.clock) {
             // What is held at the load stays held into the match: its replay starts so too.
@@ -171,8 +165,13 @@ int RunApp(const Options& commandLine) {
                      firstScene.c_str(), known.c_str());
         return 2;
     }
-    // Only a run that starts touches the data folder (the per-user one is made when first
-    // asked for).
+    // Only a run that starts touches the data folder, and only one game at a time.
+    Brimwick::DataFolderLock dataFolderLock;
+    if (std::string error; !Brimwick::DataFolder::Prepare(error) ||
+                           !dataFolderLock.Acquire(Brimwick::DataFolder::Path(), error)) {
+        std::fprintf(stderr, "skater: %s\n", error.c_str());
+        return 2;
+    }
     const std::string& dataFolder = Brimwick::DataFolder::Path();
     if (!dataFolder.empty()) {
         Skater::Analytics::SetService(

@@ -1,5 +1,7 @@
 # Plays a whole match with the trace, the log file and the analytics log all on a full disk
 # (/dev/full): the run must finish its match and say once per file that it cannot write it.
+# The analytics log is a link to /dev/full planted in the data folder, which the game refuses
+# to write through.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 file(CREATE_LINK /dev/full ${WORK}/data/analytics.jsonl SYMBOLIC)
@@ -15,7 +17,7 @@ endif()
 foreach(warning
         "warning: trace: cannot write /dev/full (No space left on device)"
         "warning: log file: cannot write /dev/full (No space left on device)"
-        "warning: analytics: cannot write ${WORK}/data/analytics.jsonl (No space left on device)")
+        "warning: analytics: cannot write ${WORK}/data/analytics.jsonl (Too many levels of symbolic links)")
     string(REPLACE "${warning}" "" rest "${err}")
     string(LENGTH "${err}" full)
     string(LENGTH "${rest}" less)

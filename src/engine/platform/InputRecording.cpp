@@ -261,10 +261,11 @@ std::optional<Recording> Recording::Load(const std::string& path, std::string& e
     return Parse(*text, path, error);
 }
 
-bool InputRecorder::Open(const std::string& path, const RecordingHeader& header, bool realClock) {
+bool InputRecorder::Open(const std::string& path, const RecordingHeader& header, bool realClock,
+                         OutputFile::Place place) {
     Close();
     m_realClock = realClock;
-    if (!m_file.Open(path, "w")) {
+    if (!m_file.Open(path, "w", place)) {
         return false;
     }
     m_writeFailure = {};

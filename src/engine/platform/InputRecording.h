@@ -64,7 +64,8 @@ class InputRecorder {
 public:
     // Starts (or replaces) the recording at `path`; false when it cannot be written.
     // `realClock`: the run's frames vary, so each frame's clock is written too.
-    bool Open(const std::string& path, const RecordingHeader& header, bool realClock);
+    bool Open(const std::string& path, const RecordingHeader& header, bool realClock,
+              OutputFile::Place place = OutputFile::Place::Named);
     bool IsOpen() const { return m_file.IsOpen(); }
     void Close();
 
