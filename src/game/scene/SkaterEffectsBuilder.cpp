@@ -25,17 +25,16 @@ engine::ParticleSystem::Settings BurstSettings() {
     settings.lifetimeMin = 0.45f;
     settings.lifetimeMax = 1.1f;
     settings.fadeOutTime = 0.3f;
-    settings.sizeMin = 0.1f;
-    settings.sizeMax = 0.24f;
+    settings.sizeMin = 0.14f;
+    settings.sizeMax = 0.3f;
     settings.aspect = 0.9f;
     settings.spinMin = 360.0f;
     settings.spinMax = 1080.0f;
+    // Gold stars and deep blue ice chips: both stand out on the pale ice.
     settings.palette = {
-        Color::White(),
-        Color::FromBytes(200, 240, 255),
-        Color::FromBytes(150, 215, 255),
-        Color::FromBytes(255, 226, 70),
-        Color::FromBytes(255, 180, 40),
+        Color::FromBytes(255, 214, 40),  Color::FromBytes(255, 160, 20),
+        Color::FromBytes(255, 246, 170), Color::FromBytes(40, 120, 255),
+        Color::FromBytes(20, 70, 200),
     };
     settings.seed = 23;
     return settings;
