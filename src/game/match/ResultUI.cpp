@@ -10,8 +10,8 @@
 #include "game/match/HudMotion.h"
 #include "game/match/PlayerScoreUI.h"
 #include "game/match/PromptWording.h"
+#include "game/match/TableText.h"
 #include "game/skater/CharaSkater.h"
-#include "util/LocalizeTextManager.h"
 
 #include <algorithm>
 #include <array>
@@ -45,16 +45,6 @@ std::optional<float> PlayerHeightOnScreen(const CharaSkater* player) {
 }
 
 } // namespace
-
-std::string ResultUI::TableText(std::string_view key, std::string_view fallback) {
-    const BaseSystem::LocalizeTextManager* table = BaseSystem::LocalizeTextManager::Instance();
-    if (table != nullptr && table->IsReady()) {
-        if (const std::string* text = table->Get(key); text != nullptr && !text->empty()) {
-            return *text;
-        }
-    }
-    return std::string(fallback);
-}
 
 void ResultUI::Start() {
     m_image = GetComponent<engine::Image>();

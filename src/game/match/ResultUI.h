@@ -77,8 +77,6 @@ public:
     float m_hudSideBand = 380.0f;
 
 private:
-    // The table's text under `key`, or `fallback` while the table is not ready or lacks it.
-    static std::string TableText(std::string_view key, std::string_view fallback);
     // "1st" (the table's RANK_n) for a rank counted from 0; empty for none.
     static std::string RankText(int rank);
     void FillRanking();
