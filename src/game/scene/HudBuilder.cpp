@@ -17,6 +17,7 @@
 #include "game/match/TutorialEight.h"
 #include "game/scene/HintHand.h"
 #include "game/scene/LocalizedRanks.h"
+#include "game/show/CrownIcon.h"
 #include "util/SetLocalize.h"
 
 namespace Skater {
@@ -46,12 +47,11 @@ GameObject* Stretched(const char* name, GameObject& parent) {
     return object;
 }
 
-engine::Image* AddImage(GameObject& object, const Color& color, const char* sprite = nullptr) {
+engine::Image* AddImage(GameObject& object, const Color& color,
+                        engine::Image::Shape shape = engine::Image::Shape::Rectangle) {
     auto* image = object.AddComponent<engine::Image>();
     image->SetColor(color);
-    if (sprite != nullptr) {
-        image->SetSpriteName(sprite);
-    }
+    image->SetShape(shape);
     image->SetRaycastTarget(false);
     return image;
 }
@@ -94,9 +94,10 @@ ClockUI* BuildClock(GameObject& area) {
     GameObject* clock = Element("Clock", area, {0.0f, 1.0f},
                                 {kMargin + kSize * 0.5f, -kMargin - kSize * 0.5f}, {kSize, kSize});
     clock->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    AddImage(*clock, Color(0.1f, 0.14f, 0.3f, 0.6f), "circle");
+    AddImage(*clock, Color(0.1f, 0.14f, 0.3f, 0.6f), engine::Image::Shape::Ellipse);
     GameObject* fill = Element("Fill", *clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f});
-    engine::Image* fillImage = AddImage(*fill, Color::FromBytes(255, 210, 70), "circle");
+    engine::Image* fillImage =
+        AddImage(*fill, Color::FromBytes(255, 210, 70), engine::Image::Shape::Ellipse);
     fillImage->SetType(engine::Image::Type::Filled);
     fillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
     fillImage->SetFillOrigin(static_cast<int>(engine::Image::Origin360::Top));
@@ -123,7 +124,8 @@ PlayerScoreUI* BuildScore(GameObject& area) {
     // Left of the rank ("1st"), which is right-aligned.
     GameObject* crown =
         Element("CrownIcon", *panel, {1.0f, 1.0f}, {-130.0f, -10.0f}, {72.0f, 60.0f});
-    engine::Image* crownImage = AddImage(*crown, Color::FromBytes(255, 200, 30), "crown");
+    engine::Image* crownImage = AddImage(*crown, Color::FromBytes(255, 200, 30));
+    crownImage->SetTriangles(MakeCrownIconTriangles());
     GameObject* score = Element("Score", *panel, {1.0f, 0.0f}, {-18.0f, 4.0f}, {320.0f, 96.0f});
     engine::Text* scoreText = AddText(*score, "0.00", 76, Color::FromBytes(255, 224, 80),
                                       engine::TextAnchor::MiddleRight);
@@ -238,10 +240,10 @@ GameObject* BuildTutorialHint(GameObject& area, engine::Text*& labelText) {
 LeaderMarker* BuildLeaderMarker(GameObject& area) {
     GameObject* marker = Element("LeaderMarker", area, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
     marker->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    AddImage(*marker, Color(0.06f, 0.1f, 0.32f, 0.7f), "circle");
+    AddImage(*marker, Color(0.06f, 0.1f, 0.32f, 0.7f), engine::Image::Shape::Ellipse);
     GameObject* crown = Element("Crown", *marker, {0.5f, 0.5f}, {0.0f, 2.0f}, {60.0f, 50.0f});
     crown->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    AddImage(*crown, Color::FromBytes(255, 200, 30), "crown");
+    AddImage(*crown, Color::FromBytes(255, 200, 30))->SetTriangles(MakeCrownIconTriangles());
     GameObject* arrow = Element("Arrow", *marker, {0.5f, 0.5f}, {40.0f, 0.0f}, {40.0f, 40.0f});
     arrow->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     auto* component = marker->AddComponent<LeaderMarker>();
