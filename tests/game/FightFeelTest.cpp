@@ -273,12 +273,19 @@ TEST_F(FightFeelTest, TheBannerIsLaidOutFromTheSafeAreaAndTheScreensShape) {
 // a key, a mouse button or a pad is used, and back after a touch.
 TEST_F(FightFeelTest, PromptsSpeakTheLastInputsWords) {
     UntilWaitingForTouch();
-    const engine::Text* hint =
-        GameObject::Find("MatchCanvas/SafeArea/TutorialEight/Label")->GetComponent<engine::Text>();
+    const GameObject* view = GameObject::Find("MatchCanvas/SafeArea/StartView");
+    ASSERT_NE(view, nullptr);
+    const auto text = [&](const char* path) {
+        return view->GetTransform().Find(path)->GetGameObject().GetComponent<engine::Text>();
+    };
+    const engine::Text* hint = text("TutorialEight/Label");
+    const engine::Text* start = text("TouchToStart");
     EXPECT_EQ(hint->GetText(), "Slide to skate,\nrelease to jump!");
+    EXPECT_EQ(start->GetText(), "Touch to start");
     Frame([](engine::InputState& in) { in.SetKey(engine::ControlKey::Left, true); });
     Frame([](engine::InputState& in) { in.SetKey(engine::ControlKey::Left, false); });
     EXPECT_EQ(hint->GetText(), "Drag or arrows/WASD to skate,\nrelease or space to jump!");
+    EXPECT_EQ(start->GetText(), "Click or press a key to start");
     Master()->TimeOut();
     ASSERT_TRUE(RunUntil([&] { return Master()->m_resultUI->IsPromptShown(); }, 120));
     EXPECT_EQ(Master()->m_resultUI->m_promptText->GetText(), "Click or press a key");

@@ -45,26 +45,28 @@ void PromptWording::Update() {
     }
 }
 
-// Late, after the routines: the label's own SetLocalize writes the table's touch words when
-// the table is ready, and these words go over them in the same frame.
+// Late, after the routines: a label's own SetLocalize writes the table's touch words when the
+// table is ready, and these words go over them in the same frame.
 void PromptWording::LateUpdate() {
-    ShowHint();
+    ShowLabels();
 }
 
-void PromptWording::ShowHint() {
+void PromptWording::ShowLabels() {
     // Written at once in the built-in English, again when the table is ready and whenever
     // the wording changes.
     const bool ready = TableReady();
-    if (m_hintText == nullptr ||
-        (m_hintShown && m_hintShownDesktop == m_desktop && m_hintShownReady == ready)) {
+    if (m_shown && m_shownDesktop == m_desktop && m_shownReady == ready) {
         return;
     }
-    m_hintShown = true;
-    m_hintShownReady = ready;
-    m_hintShownDesktop = m_desktop;
-    m_hintText->SetText(Text("TUTORIAL_HINT", "Slide to skate,\nrelease to jump!",
-                             "TUTORIAL_HINT_DESKTOP",
-                             "Drag or arrows/WASD to skate,\nrelease or space to jump!"));
+    m_shown = true;
+    m_shownReady = ready;
+    m_shownDesktop = m_desktop;
+    for (const Label& label : m_labels) {
+        if (label.text != nullptr) {
+            label.text->SetText(
+                Text(label.touchKey, label.touchFallback, label.desktopKey, label.desktopFallback));
+        }
+    }
 }
 
 } // namespace Skater

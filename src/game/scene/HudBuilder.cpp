@@ -17,6 +17,7 @@
 #include "game/match/TutorialEight.h"
 #include "game/scene/HintHand.h"
 #include "game/scene/LocalizedRanks.h"
+#include "game/scene/StartView.h"
 #include "game/show/CrownIcon.h"
 #include "util/SetLocalize.h"
 
@@ -272,14 +273,22 @@ Hud BuildHud() {
     hud.clock = BuildClock(*area);
     hud.leaderMarker = BuildLeaderMarker(*area);
     hud.score = BuildScore(*area);
+    // The start view holds the hint: the first touch hides them together.
+    hud.tutorialHint = BuildStartView(*area);
     engine::Text* hintLabel = nullptr;
-    hud.tutorialHint = BuildTutorialHint(*area, hintLabel);
+    BuildTutorialHint(*hud.tutorialHint, hintLabel);
     GameObject* debug = Element("DebugText", *area, {0.0f, 0.0f}, {12.0f, 12.0f}, {-24.0f, 40.0f});
     debug->GetComponent<engine::RectTransform>()->anchorMax.x = 1.0f; // the safe area's width
     hud.debugText =
         AddText(*debug, "", 22, Color(1.0f, 1.0f, 1.0f, 0.7f), engine::TextAnchor::LowerLeft);
     auto* wording = hud.canvas->AddComponent<PromptWording>();
-    wording->m_hintText = hintLabel;
+    wording->AddLabel({hintLabel, "TUTORIAL_HINT", "Slide to skate,\nrelease to jump!",
+                       "TUTORIAL_HINT_DESKTOP",
+                       "Drag or arrows/WASD to skate,\nrelease or space to jump!"});
+    if (engine::Transform* start = hud.tutorialHint->GetTransform().Find("TouchToStart")) {
+        wording->AddLabel({start->GetGameObject().GetComponent<engine::Text>(), "TOUCH_TO_START",
+                           "Touch to start", "CLICK_TO_START", "Click or press a key to start"});
+    }
     hud.result = BuildResult(*hud.canvas, wording);
     return hud;
 }

@@ -10,6 +10,7 @@
 #include "game/events/Haptics.h"
 #include "game/events/MatchEvents.h"
 #include "game/skater/CharaSkater.h"
+#include "game/skater/RagdollBlast.h"
 #include "game/skater/RagdollMaker.h"
 #include "game/skater/RagdollPart.h"
 #include "game/skater/SkatingArena.h"
@@ -158,15 +159,8 @@ void CharaSkater::Damaged(const Vector3& contactPoint, CharaSkater& attacker, fl
     changeState(State::Dead);
     ChangeRagdoll();
 
-    std::vector<engine::Rigidbody*> bodies;
-    GetGameObject().GetComponentsInChildren(bodies);
     const Vector3 center(contactPoint.x, contactPoint.y - kExplosionDepth, contactPoint.z);
-    for (engine::Rigidbody* body : bodies) {
-        if (!body->IsKinematic()) {
-            body->AddExplosionForce(power + kExplosionBaseForce, center, kExplosionRadius, 0.0f,
-                                    engine::ForceMode::Force);
-        }
-    }
+    BlowRagdoll(GetGameObject(), power + kExplosionBaseForce, center, kExplosionRadius);
 
     if (m_totalScore > 0.0f) {
         if (attacker.m_id == 0 || m_id == 0) {
