@@ -2,6 +2,8 @@
 
 #include "game/events/MatchEvents.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Skater {
 
 const char* Haptics::Name(Strength strength) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace Skater {
 namespace {

@@ -18,6 +18,7 @@
 #include "game/sound/MatchSounds.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace Skater {
