@@ -1,10 +1,12 @@
 #include "engine/render/gl/SceneShaders.h"
 
+#include "engine/render/gl/GlApi.h"
+
 namespace engine::gl {
 
 namespace {
 
-constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kVersion = kGlslPrelude;
 
 // The sky seen in a direction, and how much fog hides a surface.
 constexpr const char* kAtmosphere = R"(

@@ -1,7 +1,8 @@
 #include "engine/render/gl/ScreenFramebuffer.h"
 
+#include "engine/render/gl/GlApi.h"
+
 #include <algorithm>
-#include <epoxy/gl.h>
 
 namespace engine::gl {
 
@@ -66,7 +67,8 @@ bool ScreenFramebuffer::Begin(int width, int height) {
         }
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        const int samples = std::clamp(static_cast<int>(maxSamples), 1, std::max(m_wantedSamples, 1));
+        const int samples =
+            std::clamp(static_cast<int>(maxSamples), 1, std::max(m_wantedSamples, 1));
         // A driver without multisampled buffers still gets a plain one.
         if (!Make(width, height, samples) && (samples == 1 || !Make(width, height, 1))) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
