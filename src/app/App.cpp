@@ -58,7 +58,7 @@ Skater::GameSound::Mix SoundMix(const std::string& mix) {
 
 } // namespace
 
-int RunApp(const Options& commandLine) {
+int RunApp(const Options& commandLine) noexcept {
     const auto startTime = std::chrono::steady_clock::now();
     Options options = commandLine;
     std::optional<engine::InputScript> script;

@@ -84,17 +84,3 @@ Module['flushSaves'] = (function () {
     }
   };
 })();
-
-// Browsers start sound only after a gesture: the first touch, click or key resumes SDL's
-// audio context.
-(function () {
-  function resume() {
-    var sdl = Module['SDL2'];
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') {
-      sdl.audioContext.resume();
-    }
-  }
-  ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
-    document.addEventListener(type, resume, true);
-  });
-})();
