@@ -2,13 +2,11 @@
 import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { inflateSync } from 'node:zlib';
+import { serve } from './serve.mjs';
 
 const [pageDir, shotsDir, desktopGame] = process.argv.slice(2);
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.data': 'application/octet-stream' };
 const kPhone = { width: 720, height: 1280, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const kUserAgent = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 ' +
                    '(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36';
@@ -22,28 +20,6 @@ const notes = [];
 
 function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-// The files of the page on 127.0.0.1 at a free port.
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
-    const file = path.join(dir, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(dir + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ||
-                                                'application/octet-stream' });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Decodes the 8-bit RGB(A) PNGs of chromium's screenshots into {width, height, rgba}.
@@ -243,7 +219,7 @@ async function matchResult(browser, url) {
   await page.goto(`${url}?scene=Game&autopilot&seed=11`);
   const line = await waitForLine(page, (l) => /^match \d+:/.test(l), 90000);
   check('an autopilot match in the page ends with a result line', line !== null, line || 'none');
-  await sleep(2500);
+  await sleep(700); // the banner has popped in; the bot soon starts the next match
   const result = await screenshot(page, 'result');
   check('the result is drawn', result.drawn > 0.2, drawnDetail(result));
   await page.close();
@@ -271,7 +247,7 @@ async function saveSurvivesReload(browser, url) {
   await context.close();
 }
 
-const server = await serve(path.resolve(pageDir));
+const server = await serve(pageDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
