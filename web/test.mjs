@@ -12,6 +12,7 @@ const kUserAgent = 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 
                    '(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36';
 const kLoadBudgetMs = 2000;
 const kFrameRateBudget = 60;
+const kDefaultSaveKey = 'Tq7Lm2Wd9Zr4Kx8N'; // LocalSaveData's, as no SKATER_SAVE_KEY is set
 
 let passed = 0;
 let failed = 0;
@@ -243,6 +244,22 @@ async function saveSurvivesReload(browser, url) {
   await page.reload();
   const loaded = await waitForLine(page, (l) => l.startsWith('info: Load [SNDMUTE]'), 30000);
   check('the saved setting is read after a reload', loaded === 'info: Load [SNDMUTE]1', loaded || 'not read');
+  // The save file is the desktop's: the stock openssl command decrypts it with the default key.
+  const bytes = Buffer.from(await page.evaluate(
+    () => Array.from(Module.FS.readFile('/libsdl/Brimwick/Skater/where.bytes'))));
+  const ivLength = bytes.readInt32LE(0);
+  const iv = bytes.subarray(4, 4 + ivLength);
+  const payload = bytes.subarray(8 + ivLength).toString('latin1');
+  let plain = '';
+  try {
+    plain = execFileSync('openssl', ['enc', '-d', '-aes-128-cbc', '-a', '-A', '-K',
+                                     Buffer.from(kDefaultSaveKey).toString('hex'), '-iv',
+                                     iv.toString('hex')], { input: payload, encoding: 'latin1' });
+  } catch (error) {
+    plain = `openssl failed: ${error.message}`;
+  }
+  check('openssl decrypts the page\'s save file', /(^|\n)SNDMUTE=1(\n|$)/.test(plain),
+        plain.split('\n').filter((l) => l.startsWith('SND')).join(' '));
   await page.close();
   await context.close();
 }

@@ -356,9 +356,10 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
         world->SetLastFrameStats(stats);
     }
 #ifndef __EMSCRIPTEN__
-    glFinish(); // the frame time includes the GPU (llvmpipe) work
+    // The frame time includes the GPU (llvmpipe) work. A page does not wait: the browser's
+    // GPU process draws the frame while the next one runs.
+    glFinish();
 #endif
-    // (A page does not wait: the browser's GPU process draws the frame while the next runs.)
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     m_stats.AddFrame(stats, ms, m_engine.ActiveScene().Name());
