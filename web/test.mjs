@@ -188,6 +188,26 @@ async function touchPlays(browser, url) {
   await sleep(2500);
   const match = await screenshot(page, 'match');
   check('the match is drawn', match.drawn > 0.2 && match.colours > 40, drawnDetail(match));
+  // A hidden tab pauses the game (no frames run) and a shown one goes on.
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: value ? 'hidden' : 'visible',
+                                                         configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const framesSince = (from) => page.lines.slice(from).filter((l) => l.startsWith('{"frame"') &&
+                                                              l.includes('"mode"')).length;
+  await setHidden(true);
+  await sleep(500);
+  const hiddenFrom = page.lines.length;
+  await sleep(1500);
+  const whileHidden = framesSince(hiddenFrom);
+  await setHidden(false);
+  await sleep(1500);
+  const shownFrom = page.lines.length;
+  await sleep(1500);
+  check('a hidden tab pauses the game', whileHidden === 0 && framesSince(shownFrom) > 0,
+        `${whileHidden} frames while hidden, ${framesSince(shownFrom)} after`);
   await page.close();
 }
 
