@@ -30,9 +30,13 @@ Module['arguments'] = (function () {
 
 // Errors (the program's "error:" lines and its fatal "skater:" ones) are console errors;
 // warnings and the rest of stderr are console warnings.
+// A fatal one (a bad URL parameter) is also shown on the page.
 Module['printErr'] = function (text) {
   if (/^(error|skater):/.test(text)) {
     console.error(text);
+    if (/^skater:/.test(text) && Module['showError']) {
+      Module['showError'](text);
+    }
   } else {
     console.warn(text);
   }
