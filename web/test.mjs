@@ -86,14 +86,14 @@ function check(name, ok, detail) {
 }
 
 // A page in a browser context of its own (its own storage), its console collected.
-async function openPage(browser, context) {
+async function openPage(browser, context, { errorsExpected = false } = {}) {
   const page = await (context || await browser.createBrowserContext()).newPage();
   await page.emulate({ viewport: kPhone, userAgent: kUserAgent });
   page.lines = [];
   page.on('console', (message) => {
     const text = message.text();
     page.lines.push(text);
-    if (message.type() === 'error') {
+    if (message.type() === 'error' && !errorsExpected) {
       consoleErrors.push(text);
     }
   });
@@ -284,6 +284,17 @@ async function saveSurvivesReload(browser, url) {
   await context.close();
 }
 
+// A bad URL parameter stops the program with the command line's error, on the page too.
+async function badParameter(browser, url) {
+  const page = await openPage(browser, null, { errorsExpected: true });
+  await page.goto(`${url}?seed=abc`);
+  const error = await waitForLine(page, (l) => l.startsWith('skater: option --seed'), 30000);
+  await sleep(300);
+  const shown = await page.$eval('#status', (element) => element.textContent);
+  check('a bad URL parameter is reported on the page', error !== null && shown === error, shown);
+  await page.close();
+}
+
 const server = await serve(pageDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({
@@ -298,6 +309,7 @@ try {
   await seededResult(browser, url);
   await saveSurvivesReload(browser, url);
   await matchResult(browser, url);
+  await badParameter(browser, url);
 } catch (error) {
   check('the checks ran to their end', false, error.stack);
 } finally {
