@@ -8,8 +8,10 @@ set(deps ${SKATER_WEB_DEPS})
 # Exceptions stay on: the JSON readers and the standard library report faults by throwing.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Standard headers emscripten's libc++ lacks (web/compat).
+# Standard headers emscripten's libc++ lacks (web/compat). Its coroutine types are the
+# experimental ones, which clang 14 accepts with a warning that says nothing for this build.
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/compat)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(SDL2::SDL2 STATIC IMPORTED GLOBAL)
 set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION ${deps}/lib/libSDL2.a
