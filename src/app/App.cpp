@@ -2,45 +2,31 @@
 
 #include "app/Autopilot.h"
 #include "app/FrameRunner.h"
-#include "app/InputScriptPass.h"
+#include "app/ReplayCheck.h"
+#include "app/RunRecording.h"
+#include "app/RunSetup.h"
 #include "app/Scenes.h"
 #include "app/TraceWriter.h"
 #include "app/WindowRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/InputRecording.h"
 #include "game/match/Analytics.h"
 #include "game/sound/GameSound.h"
 #include "persistence/DataFolder.h"
-#include "util/SystemLanguage.h"
+#include "persistence/DataFolderLock.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <random>
+#include <string>
 #include <utility>
 
 namespace app {
 
 namespace {
 
-uint64_t EntropySeed() {
-    std::random_device device;
-    return (static_cast<uint64_t>(device()) << 32) ^ device();
-}
-
-// A replay runs with what its recording's header says instead of the command line's.
-void ApplyRecordingHeader(const engine::RecordingHeader& header, Options& options) {
-    options.seed = header.seed;
-    options.screenWidth = header.screenWidth;
-    options.screenHeight = header.screenHeight;
-    options.touch = header.touch;
-    options.scene = header.scene;
-    options.boot = false;
-}
+using SteadyClock = std::chrono::steady_clock;
 
 Skater::GameSound::Mode SoundMode(const Options& options, bool headless) {
     if (!headless) {
@@ -56,167 +42,237 @@ Skater::GameSound::Mix SoundMix(const std::string& mix) {
                             : Skater::GameSound::Mix::All;
 }
 
+// What every runner does after each frame it ran: the recording, the replay's checks, the
+// trace, the frame-locked sound and the bot's report.
+class RunObserver {
+public:
+    RunObserver(engine::Engine& engine, RunRecording& recording, ReplayCheck& replayCheck,
+                TraceWriter& trace, Skater::GameSound& sound, Autopilot* autopilot)
+        : m_engine(engine), m_recording(recording), m_replayCheck(replayCheck), m_trace(trace),
+          m_sound(sound), m_autopilot(autopilot) {}
+
+    void AfterFrame() {
+        m_recording.AfterFrame(m_engine.Clock(), m_stateHash);
+        if (m_failure.empty() &&
+            !m_replayCheck.AfterFrame(m_engine.Clock().frameCount, m_stateHash, m_failure)) {
+            m_engine.RequestQuit();
+        }
+        m_trace.WriteFrame();
+        m_sound.EndFrame();
+        if (m_autopilot != nullptr) {
+            m_autopilot->AfterFrame();
+        }
+    }
+    // Why the run stopped early (its replay differs from the recording); empty otherwise.
+    const std::string& Failure() const { return m_failure; }
+
+private:
+    engine::Engine& m_engine;
+    RunRecording& m_recording;
+    ReplayCheck& m_replayCheck;
+    TraceWriter& m_trace;
+    Skater::GameSound& m_sound;
+    Autopilot* m_autopilot;
+    // Computed only for the frames a check line names.
+    const std::function<uint64_t()> m_stateHash = TraceStateHash;
+    std::string m_failure;
+};
+
+// The bot's input before each frame, when the run has one.
+std::function<void(engine::InputState&)> InputSource(Autopilot* autopilot) {
+    if (autopilot == nullptr) {
+        return {};
+    }
+    return [autopilot](engine::InputState& input) { autopilot->BeforeFrame(input); };
+}
+
+int64_t HeadlessFrames(const Options& options) {
+    if (options.frames) {
+        return *options.frames;
+    }
+    if (options.seconds) {
+        return static_cast<int64_t>(std::llround(*options.seconds / HeadlessRunner::kFrameTime));
+    }
+    return 60 * 60;
+}
+
+// Steps the run at the fixed frame time and writes the frame at --at as a PNG.
+int RunScreenshot(engine::Engine& engine, WindowRunner& window, RunSetup& setup,
+                  Autopilot* autopilot) {
+    HeadlessRunner runner(engine, std::move(setup.script));
+    runner.SetInputSource(InputSource(autopilot));
+    std::string error;
+    const bool written =
+        window.Capture(runner, setup.options.screenshotAt, setup.options.screenshotFile, error);
+    engine.SendQuit();
+    if (setup.options.stats) {
+        std::fputs(window.Stats().Report().c_str(), stdout);
+    }
+    if (!written) {
+        std::fprintf(stderr, "skater: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+void RunHeadless(engine::Engine& engine, RunSetup& setup, RunObserver& observer,
+                 Autopilot* autopilot, SteadyClock::time_point startTime,
+                 RenderStatsRecorder& stats) {
+    HeadlessRunner runner(engine, std::move(setup.script));
+    runner.SetRecordedFrames(std::move(setup.recordedFrames));
+    runner.SetInputSource(InputSource(autopilot));
+    bool firstFrameRun = false;
+    runner.SetObserver([&] {
+        observer.AfterFrame();
+        if (!std::exchange(firstFrameRun, true)) {
+            stats.SetStartupMilliseconds(
+                std::chrono::duration<double, std::milli>(SteadyClock::now() - startTime).count(),
+                RenderStatsRecorder::FirstFrame::Run);
+        }
+    });
+    runner.Run(HeadlessFrames(setup.options));
+}
+
+void RunWindow(engine::Engine& engine, WindowRunner& window, RunSetup& setup, RunObserver& observer,
+               Autopilot* autopilot, Skater::GameSound& sound) {
+    window.SetInputSource(InputSource(autopilot));
+    window.SetSound(&sound);
+    window.SetObserver([&observer] { observer.AfterFrame(); });
+    window.SetFrameRate(setup.options.framesPerSecond);
+    if (!setup.options.replayFile.empty()) {
+        HeadlessRunner runner(engine, std::move(setup.script));
+        runner.SetRecordedFrames(std::move(setup.recordedFrames));
+        window.Replay(runner);
+    } else {
+        window.SetRunLimit(setup.options.frames, setup.options.seconds);
+        window.Run();
+    }
+}
+
+// The first scene the options ask for, or an empty name (with the line said) when the engine
+// has no such scene.
+std::string FirstScene(const engine::Engine& engine, const Options& options) {
+    const std::string scene = options.boot            ? BootSceneName()
+                              : options.scene.empty() ? FirstSceneName()
+                                                      : options.scene;
+    if (engine.HasScene(scene)) {
+        return scene;
+    }
+    std::string known;
+    for (const std::string& name : engine.SceneNames()) {
+        known += (known.empty() ? "" : ", ") + name;
+    }
+    std::fprintf(stderr, "skater: unknown scene \"%s\" (known scenes: %s)\n", scene.c_str(),
+                 known.c_str());
+    return {};
+}
+
+// Whether the run goes without a window: asked for, or (said in one line) no display to show
+// one on. A screenshot always draws, off screen if it must.
+bool RunsHeadless(const Options& options) {
+    if (options.headless || !options.screenshotFile.empty()) {
+        return options.headless;
+    }
+    std::string why;
+    if (!WindowRunner::DisplayAvailable(why)) {
+        std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
+        return true;
+    }
+    return false;
+}
+
+bool OpenWindow(WindowRunner& window, const Options& options, SteadyClock::time_point startTime) {
+    std::string error;
+    if (!window.Open(options, error)) {
+        std::fprintf(stderr, "skater: cannot open the game window: %s\n", error.c_str());
+        return false;
+    }
+    window.SetStartTime(startTime);
+    if (!options.replayFile.empty()) {
+        // The recorded screen, not the window's, so the canvas lays out as it did.
+        engine::Platform::Instance().SetScreenSize(options.screenWidth, options.screenHeight);
+    }
+    return true;
+}
+
+// The exit code of a run that played to its end: 2 when its replay differed from the
+// recording, 1 when an output the command line asked for did not get all its lines (each
+// named), else 0.
+int EndOfRun(const RunObserver& observer, TraceWriter& trace, RunRecording& recording,
+             const Options& options) {
+    if (!observer.Failure().empty()) {
+        std::fprintf(stderr, "skater: %s\n", observer.Failure().c_str());
+        return 2;
+    }
+    std::string unwritten;
+    const auto note = [&unwritten](bool written, const std::string& what) {
+        if (!written) {
+            unwritten += (unwritten.empty() ? "" : ", ") + what;
+        }
+    };
+    note(trace.Close(), "the trace " + options.traceFile);
+    note(recording.Finish(), "the recording " + options.recordFile);
+    note(options.logFile.empty() || !engine::Log::FileFailed(), "the log " + options.logFile);
+    if (!unwritten.empty()) {
+        std::fprintf(stderr, "skater: the run could not write %s in full\n", unwritten.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunApp(const Options& commandLine) noexcept {
-    const auto startTime = std::chrono::steady_clock::now();
-    Options options = commandLine;
-    std::optional<engine::InputScript> script;
-    std::vector<engine::RecordedFrame> recordedFrames;
-    std::optional<engine::TimeState> recordedClock;
-    if (!options.replayFile.empty()) {
-        std::string error;
-        auto recording = engine::Recording::Load(options.replayFile, error);
-        if (!recording) {
-            std::fprintf(stderr, "skater: %s\n", error.c_str());
-            return 2;
-        }
-        ApplyRecordingHeader(recording->header, options);
-        script = std::move(recording->script);
-        recordedFrames = std::move(recording->frames);
-        recordedClock = recording->header.clock;
-    }
-    // A recording names its seed, so a recorded run always has one.
-    if (!options.seed && !options.recordFile.empty()) {
-        options.seed = EntropySeed();
-    }
-    if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
-        std::fprintf(stderr, "skater: cannot open the log file %s\n", options.logFile.c_str());
+    const auto startTime = SteadyClock::now();
+    std::optional<RunSetup> set = SetUpRun(commandLine);
+    if (!set) {
         return 2;
     }
-    if (options.seed) {
-        engine::Random::InitState(*options.seed);
-    } else {
-        engine::Random::InitFromEntropy();
-    }
-
-    if (!options.language.empty()) {
-        BaseSystem::DeviceLanguage::SetOverride(BaseSystem::ParseLanguage(options.language));
-    }
-    if (!options.dataDir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.dataDir, error);
-        if (error) {
-            std::fprintf(stderr, "skater: cannot make the data folder %s (%s)\n",
-                         options.dataDir.c_str(), error.message().c_str());
-            return 2;
-        }
-        Brimwick::DataFolder::SetPath(options.dataDir);
-    }
-
-    if (!options.inputFile.empty()) {
-        std::string error;
-        script = engine::InputScript::Load(options.inputFile, error);
-        if (!script || !CheckInputScriptPass(*script, options.inputFile, options.touch, error)) {
-            std::fprintf(stderr, "skater: %s\n", error.c_str());
-            return 2;
-        }
-    }
-
+    RunSetup& setup = *set;
+    const Options& options = setup.options;
     engine::Platform& platform = engine::Platform::Instance();
-    platform.SetSafeAreaInsets(
-        {static_cast<float>(options.safeArea.top), static_cast<float>(options.safeArea.bottom),
-         static_cast<float>(options.safeArea.left), static_cast<float>(options.safeArea.right)});
-    platform.SetScreenSize(options.screenWidth, options.screenHeight);
-    platform.SetKind(options.touch ? engine::PlatformKind::TouchDevice
-                                   : engine::PlatformKind::Desktop);
 
-    engine::RecordingHeader recordingHeader;
-    recordingHeader.screenWidth = options.screenWidth;
-    recordingHeader.screenHeight = options.screenHeight;
-    recordingHeader.touch = options.touch;
-    engine::InputRecorder recorder;
-    // A window run that records nothing else keeps its last match: each match, from its load,
-    // plays on a seed of its own so that its recording starts from a known state.
-    // Known once the run knows whether it has a window.
-    bool recordsMatches = false;
-    bool loadEndsAFrame = false;
-    auto matchLoading = [&] {
-        if (!recordsMatches) {
-            return;
-        }
-        recordingHeader.screenWidth = platform.ScreenWidth();
-        recordingHeader.screenHeight = platform.ScreenHeight();
-        // A load at the end of a frame: that frame belongs to the match before.
-        const engine::TimeState& clock = engine::Engine::Instance().Clock();
-        recordingHeader.clock.reset();
-        if (clock.frameCount > 0) {
-            recordingHeader.clock = clock;
-            loadEndsAFrame = true;
-        }
-        recordingHeader.seed =
-            (static_cast<uint64_t>(engine::Random::NextBits()) << 32) ^ engine::Random::NextBits();
-        recordingHeader.scene = MatchSceneName();
-        engine::Random::InitState(recordingHeader.seed);
-        const std::string path = Brimwick::DataFolder::Path() + "/last-match.txt";
-        if (!recorder.Open(path, recordingHeader, true)) {
-            engine::Log::Warning("cannot write the match recording " + path);
-        } else if (recordingHeader.clock) {
-            // What is held at the load stays held into the match: its replay starts so too.
-            recorder.WriteHeld(platform.GetInput(), clock.unscaledTime);
-        }
-    };
-
+    RunRecording recording(options);
     engine::Engine engine;
-    RegisterScenes(engine, matchLoading);
-    const std::string firstScene = options.boot            ? BootSceneName()
-                                   : options.scene.empty() ? FirstSceneName()
-                                                           : options.scene;
-    if (!engine.HasScene(firstScene)) {
-        std::string known;
-        for (const std::string& name : engine.SceneNames()) {
-            known += (known.empty() ? "" : ", ") + name;
-        }
-        std::fprintf(stderr, "skater: unknown scene \"%s\" (known scenes: %s)\n",
-                     firstScene.c_str(), known.c_str());
+    RegisterScenes(engine, [&recording] { recording.MatchLoading(); });
+    const std::string firstScene = FirstScene(engine, options);
+    if (firstScene.empty()) {
         return 2;
     }
-    // Only a run that starts touches the data folder (the per-user one is made when first
-    // asked for).
+    // Only a run that starts touches the data folder, and only one game at a time.
+    Brimwick::DataFolderLock dataFolderLock;
+    if (std::string error; !Brimwick::DataFolder::Prepare(error) ||
+                           !dataFolderLock.Acquire(Brimwick::DataFolder::Path(), error)) {
+        std::fprintf(stderr, "skater: %s\n", error.c_str());
+        return 2;
+    }
     const std::string& dataFolder = Brimwick::DataFolder::Path();
     if (!dataFolder.empty()) {
         Skater::Analytics::SetService(
             std::make_shared<Skater::JsonLinesAnalytics>(dataFolder + "/analytics.jsonl"));
     }
-    bool headless = options.headless;
-    if (!headless && options.screenshotFile.empty()) {
-        std::string why;
-        if (!WindowRunner::DisplayAvailable(why)) {
-            std::fprintf(stderr, "skater: no display (%s); running headless\n", why.c_str());
-            headless = true;
-        }
+    const bool headless = RunsHeadless(options);
+    const bool screenshot = !options.screenshotFile.empty();
+    // A window run that records nothing else keeps its last match.
+    if ((!headless || options.recordMatches) && !screenshot && options.recordFile.empty() &&
+        options.replayFile.empty() && !dataFolder.empty()) {
+        recording.RecordMatchesInto(dataFolder);
     }
-
-    recordsMatches = (!headless || options.recordMatches) && options.screenshotFile.empty() &&
-                     options.recordFile.empty() && options.replayFile.empty() &&
-                     !dataFolder.empty();
-    if (!options.recordFile.empty()) {
-        recordingHeader.seed = *options.seed;
-        recordingHeader.scene = firstScene;
-        if (!recorder.Open(options.recordFile, recordingHeader, !headless)) {
-            std::fprintf(stderr, "skater: cannot write the recording %s\n",
-                         options.recordFile.c_str());
-            return 2;
-        }
-    }
-    engine::Platform::Instance().GetInput().SetObserver(
-        [&recorder](const engine::InputEvent& event) { recorder.Observe(event); });
-    // The input outlives this run's recorder: it stops seeing events however the run ends.
+    platform.GetInput().SetObserver(
+        [&recording](const engine::InputEvent& event) { recording.Observe(event); });
+    // The input outlives this run's recording: it stops seeing events however the run ends.
     struct StopObserving {
         ~StopObserving() { engine::Platform::Instance().GetInput().SetObserver({}); }
     } stopObserving;
     WindowRunner window(engine);
-    if (!headless) {
-        std::string error;
-        if (!window.Open(options, error)) {
-            std::fprintf(stderr, "skater: cannot open the game window: %s\n", error.c_str());
-            return 1;
-        }
-        window.SetStartTime(startTime);
-        if (script && !options.replayFile.empty()) {
-            // The recorded screen, not the window's, so the canvas lays out as it did.
-            platform.SetScreenSize(options.screenWidth, options.screenHeight);
-        }
+    if (!headless && !OpenWindow(window, options, startTime)) {
+        return 1;
+    }
+    // Once the window has its size: the recording's screen is the one the run really has.
+    if (!options.recordFile.empty() &&
+        !recording.OpenFile(options.recordFile, *options.seed, firstScene, !headless)) {
+        std::fprintf(stderr, "skater: cannot write the recording %s\n", options.recordFile.c_str());
+        return 2;
     }
 
     TraceWriter trace;
@@ -224,103 +280,36 @@ int RunApp(const Options& commandLine) noexcept {
         std::fprintf(stderr, "skater: cannot write the trace file %s\n", options.traceFile.c_str());
         return 2;
     }
-    Autopilot autopilot;
+    Autopilot bot;
+    Autopilot* const autopilot = options.autopilot ? &bot : nullptr;
 
-    if (recordedClock) {
-        engine.Clock() = *recordedClock;
+    if (setup.recordedClock) {
+        engine.Clock() = *setup.recordedClock;
         // The input held when the recorded match loaded: in place before its first frame.
-        if (script) {
-            script->ApplyUntil(recordedClock->unscaledTime, platform.GetInput());
+        if (setup.script) {
+            setup.script->ApplyUntil(setup.recordedClock->unscaledTime, platform.GetInput());
         }
     }
     engine.Start(firstScene);
+    if (screenshot) {
+        return RunScreenshot(engine, window, setup, autopilot);
+    }
     // After the window (it goes first) and the engine's start (the save store is loaded).
     Skater::GameSound sound;
-    if (options.screenshotFile.empty()) {
-        sound.Start(SoundMode(options, headless), options.mute, SoundMix(options.audioMix));
-    }
-    if (!options.screenshotFile.empty()) {
-        HeadlessRunner runner(engine, std::move(script));
-        if (options.autopilot) {
-            runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
-        }
-        std::string error;
-        const bool written =
-            window.Capture(runner, options.screenshotAt, options.screenshotFile, error);
-        engine.SendQuit();
-        if (options.stats) {
-            std::fputs(window.Stats().Report().c_str(), stdout);
-        }
-        if (!written) {
-            std::fprintf(stderr, "skater: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
-    }
+    sound.Start(SoundMode(options, headless), options.mute, SoundMix(options.audioMix));
+    ReplayCheck replayCheck(options.replayFile, std::move(setup.checks));
+    RunObserver observer(engine, recording, replayCheck, trace, sound, autopilot);
     RenderStatsRecorder headlessStats;
     if (headless) {
-        HeadlessRunner runner(engine, std::move(script));
-        runner.SetRecordedFrames(std::move(recordedFrames));
-        if (options.autopilot) {
-            runner.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
-        }
-        bool firstFrameRun = false;
-        runner.SetObserver([&] {
-            // The frame that loaded a recorded match belongs to the match before.
-            if (!std::exchange(loadEndsAFrame, false)) {
-                recorder.EndFrame(engine.Clock());
-            }
-            trace.WriteFrame();
-            sound.EndFrame();
-            if (options.autopilot) {
-                autopilot.AfterFrame();
-            }
-            if (!std::exchange(firstFrameRun, true)) {
-                headlessStats.SetStartupMilliseconds(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                              startTime)
-                        .count(),
-                    RenderStatsRecorder::FirstFrame::Run);
-            }
-        });
-        int64_t frames = 60 * 60;
-        if (options.frames) {
-            frames = *options.frames;
-        } else if (options.seconds) {
-            frames =
-                static_cast<int64_t>(std::llround(*options.seconds / HeadlessRunner::kFrameTime));
-        }
-        runner.Run(frames);
+        RunHeadless(engine, setup, observer, autopilot, startTime, headlessStats);
     } else {
-        if (options.autopilot) {
-            window.SetInputSource([&](engine::InputState& input) { autopilot.BeforeFrame(input); });
-        }
-        window.SetSound(&sound);
-        window.SetObserver([&] {
-            if (!std::exchange(loadEndsAFrame, false)) {
-                recorder.EndFrame(engine.Clock());
-            }
-            trace.WriteFrame();
-            sound.EndFrame();
-            if (options.autopilot) {
-                autopilot.AfterFrame();
-            }
-        });
-        window.SetFrameRate(options.framesPerSecond);
-        if (!options.replayFile.empty()) {
-            HeadlessRunner runner(engine, std::move(script));
-            runner.SetRecordedFrames(std::move(recordedFrames));
-            window.Replay(runner);
-        } else {
-            window.SetRunLimit(options.frames, options.seconds);
-            window.Run();
-        }
+        RunWindow(engine, window, setup, observer, autopilot, sound);
     }
     engine.SendQuit();
     if (options.stats) {
         std::fputs((headless ? headlessStats : window.Stats()).Report().c_str(), stdout);
     }
-    return 0;
+    return EndOfRun(observer, trace, recording, options);
 }
 
 } // namespace app

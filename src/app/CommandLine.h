@@ -31,6 +31,7 @@ struct Options {
     double screenshotAt = 0.0;  // seconds of run time of that frame
     bool stats = false;         // print render and memory figures at exit
     bool mute = false;          // play no sound and open no audio device
+    bool fullscreen = false;    // window: start in fullscreen
     // Headless: play sound one frame's samples per game frame ("all", "effects" or "music");
     // empty: a headless run opens no audio device.
     std::string audioMix;
@@ -53,11 +54,16 @@ struct Options {
     bool labWorker = false; // this process is one of the lab's workers
 };
 
-enum class ParseResult { Run, Help, Error };
+enum class ParseResult { Run, Help, Version, Error };
 
-// Parses argv into `options`. On Error, `error` holds one line that names the bad option.
+// Parses argv (without the program's name) into `options`. An option's value follows it as
+// the next argument or after an equals sign ("--seed 7", "--seed=7"). On Error, `error` holds
+// one line that names the bad option.
 ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
                              std::string& error);
+// --help's text, in lines of at most 80 columns.
 std::string HelpText();
+// --version's line: "skater 1.2.3 (simulation version 2)".
+std::string VersionText();
 
 } // namespace app

@@ -16,10 +16,16 @@ float HeadlessRunner::NextFrameTime() const {
 void HeadlessRunner::Step() {
     const float deltaTime = NextFrameTime();
     double realtime = -1.0; // the engine's own: the sum of the frame times
+    engine::Platform& platform = engine::Platform::Instance();
     if (m_nextRecordedFrame < m_recordedFrames.size()) {
-        realtime = m_recordedFrames[m_nextRecordedFrame++].realtimeSinceStartup;
+        const engine::RecordedFrame& frame = m_recordedFrames[m_nextRecordedFrame++];
+        realtime = frame.realtimeSinceStartup;
+        if (frame.screenWidth > 0) {
+            // The window was resized before this frame: the game's screen follows as it did.
+            platform.SetScreenSize(frame.screenWidth, frame.screenHeight);
+        }
     }
-    engine::InputState& input = engine::Platform::Instance().GetInput();
+    engine::InputState& input = platform.GetInput();
     input.BeginFrame(deltaTime);
     if (m_script) {
         // The frame about to run reads this time on its clock (which caps a long frame).

@@ -27,8 +27,8 @@ public:
     void SetInputSource(std::function<void(engine::InputState&)> source) {
         m_inputSource = std::move(source);
     }
-    // Runs these frames first, as a recording of a window run gives them, and then frames of
-    // the fixed frame time.
+    // Runs these frames first, as a recording of a window run gives them (with the screen's
+    // resizes), and then frames of the fixed frame time.
     void SetRecordedFrames(std::vector<engine::RecordedFrame> frames) {
         m_recordedFrames = std::move(frames);
     }

@@ -1,5 +1,6 @@
 #include "app/Lab.h"
 
+#include "app/LabFolder.h"
 #include "app/LabMatch.h"
 #include "app/LabSummary.h"
 #include "app/LabWorkerPool.h"
@@ -9,9 +10,12 @@
 #include <charconv>
 #include <chrono>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <unistd.h>
@@ -21,30 +25,41 @@ namespace {
 
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TemporaryFolder {
+// SIGINT, SIGTERM and SIGHUP stop the lab: its workers are stopped and its folder removed
+// before it dies of the signal. A signal the lab was started ignoring (nohup) stays ignored.
+class StopSignals {
 public:
-    bool Make(std::string& error) {
-        std::error_code code;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(code) / "skater-lab-XXXXXX").string();
-        if (code || mkdtemp(pattern.data()) == nullptr) {
-            error = "cannot make a temporary folder for the lab's data";
-            return false;
-        }
-        m_path = pattern;
-        return true;
-    }
-    ~TemporaryFolder() {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_path, ignored);
+    StopSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            struct sigaction stop {};
+            stop.sa_handler = [](int signal) { ms_received = signal; };
+            sigemptyset(&stop.sa_mask);
+            sigaction(kSignals[i], nullptr, &m_previous[i]);
+            if (m_previous[i].sa_handler != SIG_IGN) {
+                sigaction(kSignals[i], &stop, nullptr);
+            }
         }
     }
-    const std::string& Path() const { return m_path; }
+    ~StopSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], &m_previous[i], nullptr);
+        }
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static int Received() { return ms_received; }
+    // Ends the process as the signal would have, once the lab has cleaned up.
+    [[noreturn]] void DieOf(int signal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        std::_Exit(128 + signal);
+    }
 
 private:
-    std::string m_path;
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    static inline volatile std::sig_atomic_t ms_received = 0;
+    struct sigaction m_previous[std::size(kSignals)]{};
 };
 
 std::string OwnProgram() {
@@ -117,7 +132,9 @@ int RunLab(const Options& options) {
             return 2;
         }
     }
-    TemporaryFolder data;
+    StopSignals stopSignals;
+    RemoveStaleLabFolders();
+    LabFolder data;
     if (std::string error; !data.Make(error)) {
         std::fprintf(stderr, "skater: %s\n", error.c_str());
         return 1;
@@ -145,7 +162,14 @@ int RunLab(const Options& options) {
         records[static_cast<size_t>(match)] = std::move(record);
         return true;
     };
+    plan.stopped = [] { return StopSignals::Received() != 0; };
     const std::vector<WorkerFailure> failures = PlayOnWorkers(plan);
+    if (const int signal = StopSignals::Received(); signal != 0) {
+        data.Remove();
+        std::fprintf(stderr, "skater: the lab was stopped by signal %d (%s); no summary\n", signal,
+                     strsignal(signal));
+        stopSignals.DieOf(signal);
+    }
     if (!failures.empty()) {
         for (const WorkerFailure& failure : failures) {
             std::fprintf(stderr, "skater: %s\n", DescribeFailure(failure, labSeed).c_str());
@@ -175,6 +199,11 @@ int RunLab(const Options& options) {
                          options.jsonFile.c_str());
             return 1;
         }
+    }
+    if (!options.logFile.empty() && engine::Log::FileFailed()) {
+        std::fprintf(stderr, "skater: the lab could not write the log %s in full\n",
+                     options.logFile.c_str());
+        return 1;
     }
     return 0;
 }

@@ -5,12 +5,16 @@
 #include "app/LabMatchTally.h"
 #include "app/Scenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Input.h"
 #include "game/events/MatchEvents.h"
 #include "game/match/MatchNames.h"
 #include "persistence/DataFolder.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 
 namespace app {
@@ -118,40 +122,105 @@ nlohmann::ordered_json ToJson(const MatchRecord& record) {
     return line;
 }
 
+namespace {
+
+// One field of a worker's record, of the type asked for; false with `error` naming it.
+bool ReadField(const nlohmann::json& object, const char* name, nlohmann::json::value_t type,
+               const nlohmann::json*& out, std::string& error) {
+    const auto found = object.find(name);
+    if (found == object.end()) {
+        error = std::string("no field \"") + name + "\"";
+        return false;
+    }
+    const bool fits =
+        type == nlohmann::json::value_t::number_float
+            ? found->is_number()
+            : (type == nlohmann::json::value_t::number_integer ? found->is_number_integer()
+                                                               : found->type() == type);
+    if (!fits) {
+        error = std::string("field \"") + name + "\" has the wrong type";
+        return false;
+    }
+    out = &*found;
+    return true;
+}
+
+bool ReadInt(const nlohmann::json& object, const char* name, int& out, std::string& error) {
+    const nlohmann::json* value = nullptr;
+    if (!ReadField(object, name, nlohmann::json::value_t::number_integer, value, error)) {
+        return false;
+    }
+    const int64_t wide =
+        value->is_number_unsigned()
+            ? static_cast<int64_t>(std::min<uint64_t>(value->get<uint64_t>(), INT64_MAX))
+            : value->get<int64_t>();
+    if (wide < INT_MIN || wide > INT_MAX) {
+        error = std::string("field \"") + name + "\" is out of range";
+        return false;
+    }
+    out = static_cast<int>(wide);
+    return true;
+}
+
+bool ReadDouble(const nlohmann::json& object, const char* name, double& out, std::string& error) {
+    const nlohmann::json* value = nullptr;
+    if (!ReadField(object, name, nlohmann::json::value_t::number_float, value, error)) {
+        return false;
+    }
+    out = value->get<double>();
+    return true;
+}
+
+bool ReadBool(const nlohmann::json& object, const char* name, bool& out, std::string& error) {
+    const nlohmann::json* value = nullptr;
+    if (!ReadField(object, name, nlohmann::json::value_t::boolean, value, error)) {
+        return false;
+    }
+    out = value->get<bool>();
+    return true;
+}
+
+} // namespace
+
 std::optional<MatchRecord> MatchRecordFromJson(const std::string& line, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(line, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    engine::JsonFault fault;
+    const std::optional<nlohmann::json> json = engine::ParseJsonDocument(line, fault);
+    if (!json || !json->is_object()) {
         error = "not a JSON object";
         return std::nullopt;
     }
-    try {
-        MatchRecord record;
-        record.index = json.at("index").get<int>();
-        record.seed = json.at("seed").get<uint64_t>();
-        record.finished = json.at("finished").get<bool>();
-        record.won = json.at("won").get<bool>();
-        const std::string reason = json.at("reason").get<std::string>();
-        if (record.finished) {
-            const std::optional<Reason> parsed = ParseEndReason(reason);
-            if (!parsed) {
-                error = "unknown end reason \"" + reason + "\"";
-                return std::nullopt;
-            }
-            record.reason = *parsed;
-        }
-        record.playerScore = json.at("playerScore").get<double>();
-        record.winnerScore = json.at("winnerScore").get<double>();
-        record.winnerId = json.at("winnerId").get<int>();
-        record.seconds = json.at("seconds").get<double>();
-        const nlohmann::json& counts = json.at("counts");
-        for (const CountField& field : kCountFields) {
-            record.counts.*field.member = counts.at(field.name).get<int>();
-        }
-        return record;
-    } catch (const nlohmann::json::exception& failure) {
-        error = failure.what();
+    MatchRecord record;
+    const nlohmann::json* seed = nullptr;
+    const nlohmann::json* reason = nullptr;
+    const nlohmann::json* counts = nullptr;
+    if (!ReadInt(*json, "index", record.index, error) ||
+        !ReadField(*json, "seed", nlohmann::json::value_t::number_unsigned, seed, error) ||
+        !ReadBool(*json, "finished", record.finished, error) ||
+        !ReadBool(*json, "won", record.won, error) ||
+        !ReadField(*json, "reason", nlohmann::json::value_t::string, reason, error) ||
+        !ReadDouble(*json, "playerScore", record.playerScore, error) ||
+        !ReadDouble(*json, "winnerScore", record.winnerScore, error) ||
+        !ReadInt(*json, "winnerId", record.winnerId, error) ||
+        !ReadDouble(*json, "seconds", record.seconds, error) ||
+        !ReadField(*json, "counts", nlohmann::json::value_t::object, counts, error)) {
         return std::nullopt;
     }
+    record.seed = seed->get<uint64_t>();
+    if (record.finished) {
+        const std::string name = reason->get<std::string>();
+        const std::optional<Reason> parsed = ParseEndReason(name);
+        if (!parsed) {
+            error = "unknown end reason \"" + name + "\"";
+            return std::nullopt;
+        }
+        record.reason = *parsed;
+    }
+    for (const CountField& field : kCountFields) {
+        if (!ReadInt(*counts, field.name, record.counts.*field.member, error)) {
+            return std::nullopt;
+        }
+    }
+    return record;
 }
 
 } // namespace app

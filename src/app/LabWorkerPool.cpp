@@ -162,7 +162,16 @@ private:
         if (fds.empty()) {
             return false;
         }
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (m_plan.stopped && m_plan.stopped()) {
+            for (Worker* worker : owners) {
+                worker->failed = true; // stopped, not failed: the lab says so once
+                Stop(*worker);
+            }
+            return false;
+        }
+        // Woken now and then to see whether the lab was stopped.
+        constexpr int kStopCheckMilliseconds = 100;
+        if (poll(fds.data(), fds.size(), m_plan.stopped ? kStopCheckMilliseconds : -1) < 0) {
             if (errno == EINTR) {
                 return true;
             }

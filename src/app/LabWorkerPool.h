@@ -17,6 +17,8 @@ struct WorkerPlan {
     std::function<std::vector<std::string>(int worker)> command;
     // Takes the worker's line for `match`; false (with `error` set) rejects it.
     std::function<bool(int match, const std::string& line, std::string& error)> accept;
+    // Asked while waiting for the workers; true stops them all (the lab was interrupted).
+    std::function<bool()> stopped;
 };
 
 // A worker that did not finish its share.

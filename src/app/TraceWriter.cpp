@@ -60,12 +60,17 @@ bool TraceWriter::Open(const std::string& path) {
 }
 
 TraceWriter::~TraceWriter() {
+    Close();
+}
+
+bool TraceWriter::Close() {
     if (m_file.IsOpen()) {
         Skater::MatchEvents::SetListener({});
         if (!m_file.Close()) {
             ReportWriteFailure();
         }
     }
+    return !m_writeFailure.Reported();
 }
 
 void TraceWriter::WriteLine(std::string line) {
@@ -82,9 +87,21 @@ void TraceWriter::ReportWriteFailure() {
 }
 
 void TraceWriter::WriteFrame() {
-    if (!m_file.IsOpen()) {
-        return;
+    if (m_file.IsOpen()) {
+        WriteLine(TraceFrameLine());
     }
+}
+
+uint64_t TraceStateHash() {
+    // 64-bit FNV-1a: stable across builds and machines, unlike std::hash.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : TraceFrameLine()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string TraceFrameLine() {
     // Fields in the documented order (ordered_json keeps insertion order).
     nlohmann::ordered_json frame;
     frame["frame"] = engine::Time::FrameCount();
@@ -135,7 +152,7 @@ void TraceWriter::WriteFrame() {
         }
     }
     frame["skaters"] = std::move(skaters);
-    WriteLine(Dump(frame));
+    return Dump(frame);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "engine/core/OutputFile.h"
 
+#include <cstdint>
 #include <string>
 
 namespace app {
@@ -14,6 +15,8 @@ public:
     // Opens `path` for writing; false when it cannot be opened.
     bool Open(const std::string& path);
     ~TraceWriter();
+    // Closes the trace; false when some of it did not reach the file.
+    bool Close();
 
     void WriteFrame();
 
@@ -24,5 +27,10 @@ private:
     engine::OutputFile m_file;
     engine::WriteFailureNotice m_writeFailure;
 };
+
+// The trace's frame object for the frame that just ran, as one line of JSON.
+std::string TraceFrameLine();
+// A hash of that line: the state a recording's check lines hold.
+uint64_t TraceStateHash();
 
 } // namespace app

@@ -543,6 +543,7 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
             owed -= runner.NextFrameTime();
             AllocationCounter::BeginFrame();
             runner.Step();
+            FollowReplayedScreen();
             if (m_observer) {
                 m_observer();
             }
@@ -558,6 +559,15 @@ void WindowRunner::Replay(HeadlessRunner& runner) {
         ShowFrame(frameMs);
         frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
         WaitForNextFrame();
+    }
+}
+
+void WindowRunner::FollowReplayedScreen() {
+    const engine::Platform& platform = engine::Platform::Instance();
+    if (platform.ScreenWidth() != m_fixedWidth || platform.ScreenHeight() != m_fixedHeight) {
+        m_fixedWidth = platform.ScreenWidth();
+        m_fixedHeight = platform.ScreenHeight();
+        UpdateViewport();
     }
 }
 

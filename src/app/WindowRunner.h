@@ -91,6 +91,8 @@ private:
     bool MapPointer(SDL_Event& event) const;
     void PollEvents();
     void PollReplayEvents();
+    // A replayed frame that set the recorded screen's new size: the window shows it so.
+    void FollowReplayedScreen();
     void DrawFrame(double frameMilliseconds);
     // Draws and swaps; the first frame shown also marks the start-up time and starts the sound.
     void ShowFrame(double frameMilliseconds);

@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     case app::ParseResult::Help:
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
+    case app::ParseResult::Version:
+        std::printf("%s\n", app::VersionText().c_str());
+        return 0;
     case app::ParseResult::Error:
         std::fprintf(stderr, "skater: %s\n", error.c_str());
         return 2;

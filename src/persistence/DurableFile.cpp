@@ -71,9 +71,14 @@ ssize_t ReadSome(int fd, std::span<uint8_t> bytes) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
-    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!source.IsOpen()) {
         error = errno == ENOENT ? std::string() : ErrnoText("cannot open", from);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(source.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot copy " + from + ": not a regular file";
         return false;
     }
     FileDescriptor target(
@@ -118,7 +123,9 @@ bool CopyFile(const std::string& from, const std::string& to, std::string& error
 
 FileRead ReadFileUpTo(const std::string& path, size_t maxBytes) {
     FileRead result;
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a FIFO at the name would block the open until a writer came; the type
+    // check below then refuses it. Reads of a regular file ignore the flag.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.IsOpen()) {
         result.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Failed;
         result.error = ErrnoText("cannot open", path);

@@ -45,6 +45,7 @@ SaveFileSet::Loaded SaveFileSet::Load(std::string_view key) {
 
     if (read(m_path, m_file)) {
         loaded.source = Loaded::Source::File;
+        CheckBackup(key);
         return loaded;
     }
     if (!PathExists(m_backupPath)) {
@@ -107,6 +108,24 @@ bool SaveFileSet::Write(std::span<const uint8_t> file, std::string& error) {
     return SyncFolder(m_folder, error);
 }
 
+void SaveFileSet::CheckBackup(std::string_view key) {
+    // The next write replaces the backup, so it has to be known whether that would lose the
+    // only copy some other key (or a repair) could still read.
+    const FileRead file = ReadFileUpTo(m_backupPath, MAX_SAVE_FILE_BYTES);
+    if (file.status == FileRead::Status::Missing) {
+        m_backup = State::Missing;
+        return;
+    }
+    std::string error = file.error;
+    if (file.status == FileRead::Status::Read && DecodeSaveFile(file.bytes, key, error)) {
+        m_backup = State::Good;
+        return;
+    }
+    m_backup = State::Unreadable;
+    engine::Log::Warning("LocalSaveData.Load : the backup " + m_backupPath + " cannot be read (" +
+                         error + "); it is kept aside at the next save");
+}
+
 void SaveFileSet::KeepLoadedCopy(std::string_view suffix, std::string_view why) {
     const std::string& source = m_loadedFromBackup ? m_backupPath : m_path;
     State& state = m_loadedFromBackup ? m_backup : m_file;
@@ -159,7 +178,8 @@ bool SaveFileSet::MoveAside(const std::string& path, std::string& error) const {
 }
 
 bool SaveFileSet::KeepBackup(std::string& error) {
-    if (m_backup == State::Unreadable) {
+    // A backup never read is treated as one that cannot be: it goes aside, never under.
+    if (m_backup == State::Unreadable || m_backup == State::Unchecked) {
         if (!MoveAside(m_backupPath, error)) {
             return false;
         }

@@ -56,6 +56,7 @@ private:
     };
 
     void RemoveStaleTemporary(const std::string& temporary) const;
+    void CheckBackup(std::string_view key);
     bool MoveAside(const std::string& path, std::string& error) const;
     bool KeepBackup(std::string& error);
 

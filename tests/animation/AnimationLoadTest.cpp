@@ -216,6 +216,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"states": [{"name": "A", "clip": "Anim/Clip"}], "defaultState": "B"})",
                    "defaultState: names no state \"B\""}));
 
+TEST_F(AnimationLoadTest, AStateSpeedOutOfRangeWarnsAndKeepsTheDefault) {
+    Write("Anim/Clip.json", R"({"length": 1})");
+    int index = 0;
+    for (const char* speed : {"1e16", "-1e30", "101"}) {
+        SCOPED_TRACE(speed);
+        const std::string file = "Anim/Fast" + std::to_string(index++) + ".json";
+        Write(file, std::string(R"({"states": [{"name": "A", "clip": "Anim/Clip", "speed": )") +
+                        speed + "}]}");
+        WarningLog log;
+        std::string error;
+        const auto controller = AnimationLibrary::LoadController(file, error);
+        ASSERT_NE(controller, nullptr) << error;
+        EXPECT_FLOAT_EQ(controller->States()[0].speed, 1.0f);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], file + ": states[0].speed: must lie between -100 and 100; the "
+                                       "default 1 is used");
+    }
+}
+
 TEST_F(AnimationLoadTest, FailedLoadIsNotCachedSoAFixedFileLoads) {
     std::string error;
     EXPECT_EQ(AnimationLibrary::LoadClip("Anim/Later", error), nullptr);

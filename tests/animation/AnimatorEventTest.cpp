@@ -94,6 +94,19 @@ TEST_F(AnimatorEventTest, FrameSpanningSeveralLoopsFiresOncePerLoop) {
     EXPECT_EQ(probe->Count("Mark"), 8);
 }
 
+TEST_F(AnimatorEventTest, AClockPastDoublePrecisionStillEndsItsFrame) {
+    // Past 2^53 seconds a clip's loop count no longer changes by one: the frame fires a bounded
+    // number of loops and returns.
+    auto clip = std::make_shared<AnimationClip>("Short", 0.25f, true);
+    clip->AddEvent(0.1f, "AnimEvent_Mark");
+    animator->SetController(SingleState(clip));
+    animator->SetSpeed(1e18f);
+
+    Frames(3);
+    EXPECT_GT(probe->Count("Mark"), 0);
+    EXPECT_LE(probe->Count("Mark"), 3 * 257);
+}
+
 TEST_F(AnimatorEventTest, SwitchedOffAnimatorFiresNothingAndResumesWhereItStopped) {
     auto clip = std::make_shared<AnimationClip>("Once", 1.0f, false);
     clip->AddEvent(0.5f, "AnimEvent_Mark");

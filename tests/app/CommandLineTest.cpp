@@ -57,6 +57,49 @@ TEST(CommandLineTest, ParsesTheHeadlessRunOptions) {
     EXPECT_EQ(*window.frames, 30);
 }
 
+// "--name=value" reads as "--name value", an empty value included, and mixes with it.
+TEST(CommandLineTest, TakesValuesAfterAnEqualsSign) {
+    Options options;
+    std::string error;
+    ASSERT_EQ(app::ParseCommandLine({"--headless", "--seed=9", "--screen=1080x1920", "--trace",
+                                     "t.jsonl", "--lang=ja", "--data-dir=/tmp/a=b", "--fullscreen"},
+                                    options, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(*options.seed, 9u);
+    EXPECT_EQ(options.screenWidth, 1080);
+    EXPECT_EQ(options.traceFile, "t.jsonl");
+    EXPECT_EQ(options.language, "ja");
+    EXPECT_EQ(options.dataDir, "/tmp/a=b");
+    EXPECT_TRUE(options.fullscreen);
+
+    // An option given with "=" counts as given for the checks between options.
+    Options replay;
+    EXPECT_EQ(app::ParseCommandLine({"--replay=r.txt", "--seed=3"}, replay, error),
+              ParseResult::Error);
+    EXPECT_EQ(error, "option --seed cannot be used with --replay (the recording sets it)");
+    EXPECT_EQ(app::ParseCommandLine({"--seconds=x"}, replay, error), ParseResult::Error);
+    EXPECT_EQ(error, "option --seconds: expected a number of seconds >= 0, got \"x\"");
+}
+
+TEST(CommandLineTest, HelpAndVersion) {
+    Options options;
+    std::string error;
+    EXPECT_EQ(app::ParseCommandLine({"--version"}, options, error), ParseResult::Version);
+    EXPECT_EQ(app::VersionText().rfind("skater ", 0), 0u);
+    EXPECT_EQ(app::ParseCommandLine({"--seed", "1", "--help"}, options, error), ParseResult::Help);
+    const std::string help = app::HelpText();
+    size_t lineStart = 0;
+    for (size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', end + 1)) {
+        EXPECT_LE(end - lineStart, 80u) << help.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+    }
+    for (const char* named : {"Playing:", "Developing", "--fullscreen", "--version", "F11",
+                              "Ctrl+Q", "Esc", "SKATER_SAVE_KEY", "SKATER_ASSETS"}) {
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+    }
+}
+
 TEST(CommandLineTest, ParsesTheSceneLanguageAndDataOptions) {
     Options options;
     std::string error;
@@ -132,6 +175,12 @@ TEST(CommandLineTest, WrongOptionsAndValuesAreOneLineErrors) {
         // A replay takes its seed, screen, pass, scene and input from the recording.
         {"--replay"},
         {"--record", ""},
+        {"--trace", ""},
+        {"--log", ""},
+        {"--input", ""},
+        {"--screenshot="},
+        {"--headless=1"},
+        {"--headless", "--autopilot", "--matches", "1000001"},
         {"--replay", "r.txt", "--autopilot"},
         {"--replay", "r.txt", "--input", "in.txt"},
         {"--replay", "r.txt", "--screen", "720x1280"},

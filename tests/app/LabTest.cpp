@@ -145,10 +145,17 @@ TEST(LabRecordTest, RoundTripsThroughItsLineAndRejectsOtherLines) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, record);
 
+    const std::string line = app::ToJson(record).dump();
+    const auto replaced = [&line](const std::string& from, const std::string& to) {
+        return std::string(line).replace(line.find(from), from.size(), to);
+    };
+    // Wrong types and numbers out of range are refused without an exception.
     for (const std::string& bad :
          {std::string("not json"), std::string("[1,2]"), std::string(R"({"index":1})"),
-          app::ToJson(record).dump().replace(app::ToJson(record).dump().find("FallAbyss"), 9,
-                                             "Nowhere")}) {
+          replaced("FallAbyss", "Nowhere"), replaced(R"("index":7)", R"("index":"7")"),
+          replaced(R"("index":7)", R"("index":1e30)"),
+          replaced(R"("index":7)", R"("index":4294967296)"), replaced(R"("seed":)", R"("seed":-)"),
+          replaced(R"("won":false)", R"("won":0)")}) {
         std::string why;
         EXPECT_FALSE(app::MatchRecordFromJson(bad, why)) << bad;
         EXPECT_FALSE(why.empty());

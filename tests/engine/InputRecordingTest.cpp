@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+
+// The simulation version these recordings are written and read with.
+constexpr int kVersion = 1;
 
 // The frame clock as the engine keeps it: float frame times added to a double.
 std::vector<double> FrameTimes(int count) {
@@ -69,6 +73,7 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     TempFolder folder;
     const std::string path = folder.File("match.txt");
     engine::RecordingHeader header;
+    header.version = kVersion;
     header.seed = 18446744073709551615u;
     header.screenWidth = 1080;
     header.screenHeight = 1920;
@@ -143,7 +148,7 @@ TEST(InputRecordingTest, PlaysBackTheSameInputInTheSameFrames) {
     }
 
     std::string error;
-    auto recording = engine::Recording::Load(path, error);
+    auto recording = engine::Recording::Load(path, kVersion, error);
     ASSERT_TRUE(recording) << error;
     EXPECT_EQ(recording->header.seed, header.seed);
     EXPECT_EQ(recording->header.screenWidth, 1080);
@@ -199,6 +204,7 @@ TEST(InputRecordingTest, StartsWithTheInputHeldAtItsStart) {
     played.SetAcceleration(Vector3(0.5f, -0.5f, 0.25f));
     constexpr double kLoad = 10.0;
     engine::RecordingHeader header;
+    header.version = kVersion;
     header.scene = "Game";
     header.clock = engine::TimeState{};
     header.clock->unscaledTime = kLoad;
@@ -231,7 +237,7 @@ TEST(InputRecordingTest, StartsWithTheInputHeldAtItsStart) {
     }
 
     std::string error;
-    auto recording = engine::Recording::Load(path, error);
+    auto recording = engine::Recording::Load(path, kVersion, error);
     ASSERT_TRUE(recording) << error;
     InputState replayed;
     recording->script.ApplyUntil(kLoad, replayed);
@@ -267,7 +273,8 @@ TEST(InputRecordingTest, AReplayFromARecordedClockStepsPhysicsInTheSameFrames) {
     }
     std::string error;
     auto recording = engine::Recording::Parse(
-        engine::FormatRecordingHeader({.scene = "Match", .clock = loadClock}), "r.txt", error);
+        engine::FormatRecordingHeader({.version = kVersion, .scene = "Match", .clock = loadClock}),
+        "r.txt", kVersion, error);
     ASSERT_TRUE(recording) << error;
     engine::Engine replay;
     replay.RegisterScene("Match", [] {});
@@ -287,7 +294,7 @@ TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
     const Case cases[] = {
         {"0.5 touch 0 began 1 1\n", "r.txt:1: not a recording"},
         {"# skater-recording 2 seed=1 screen=720x1280 pass=touch scene=Game\n",
-         "r.txt:1: a recording of version 2; this build plays version 1"},
+         "r.txt:1: a recording of simulation version 2; this build plays version 1"},
         {"# skater-recording one\n", "r.txt:1: the header has no version number"},
         {"# skater-recording 1 seed=-1 screen=720x1280 pass=touch scene=Game\n",
          "r.txt:1: bad header field \"seed=-1\""},
@@ -311,7 +318,102 @@ TEST(InputRecordingTest, RejectsAnotherVersionAndBadHeadersByLine) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(engine::Recording::Parse(c.text, "r.txt", error)) << c.text;
+        EXPECT_FALSE(engine::Recording::Parse(c.text, "r.txt", kVersion, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+
+// A window run's recording keeps the screen's resizes before the frames they came in, and a
+// check line a second with the events since the last; the file closes with its event count.
+// A line lost, added or changed in the counts is refused by line.
+TEST(InputRecordingTest, ChecksItselfAndKeepsTheScreensResizes) {
+    TempFolder folder;
+    const std::string path = folder.File("window.txt");
+    engine::RecordingHeader header;
+    header.version = kVersion;
+    header.screenWidth = 607;
+    header.screenHeight = 1080;
+    header.scene = "Game";
+    {
+        engine::InputRecorder recorder;
+        ASSERT_TRUE(recorder.Open(path, header, true));
+        InputState played;
+        played.SetObserver([&](const engine::InputEvent& event) { recorder.Observe(event); });
+        engine::TimeState clock;
+        for (int frame = 1; frame <= 150; ++frame) {
+            played.BeginFrame(1.0f / 60.0f);
+            if (frame % 20 == 0) {
+                played.SetMousePosition(Vector2(static_cast<float>(frame), 2.0f));
+            }
+            clock.frameCount = static_cast<uint64_t>(frame);
+            clock.unscaledDeltaTime = 1.0f / 60.0f;
+            clock.unscaledTime = frame / 60.0;
+            // The window is made larger before frame 70, then smaller before frame 71.
+            const int width = frame < 70 ? 607 : frame == 70 ? 720 : 500;
+            recorder.EndFrame(clock, width, frame < 70 ? 1080 : 1280);
+            if (recorder.CheckDue(clock)) {
+                recorder.WriteCheck(clock, 1000u + static_cast<uint64_t>(frame));
+            }
+        }
+        played.SetObserver({});
+        EXPECT_TRUE(recorder.Close());
+    }
+    std::ifstream in(path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto recording = engine::Recording::Parse(text, "w.txt", kVersion, error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_TRUE(recording->ended);
+    ASSERT_EQ(recording->frames.size(), 150u);
+    for (size_t i = 0; i < recording->frames.size(); ++i) {
+        const engine::RecordedFrame& frame = recording->frames[i];
+        const int expected = i == 69 ? 720 : i == 70 ? 500 : 0;
+        EXPECT_EQ(frame.screenWidth, expected) << "frame " << i + 1;
+        EXPECT_EQ(frame.screenHeight, expected == 0 ? 0 : 1280) << "frame " << i + 1;
+    }
+    ASSERT_EQ(recording->checks.size(), 2u);
+    EXPECT_EQ(recording->checks[0].frame, 60u);
+    EXPECT_EQ(recording->checks[0].stateHash, 1060u);
+    EXPECT_EQ(recording->checks[1].frame, 120u);
+    EXPECT_GT(recording->checks[1].line, recording->checks[0].line);
+
+    // What damage reads as: the first line that no longer adds up.
+    const auto lineOf = [&](const std::string& needle) {
+        const size_t at = text.find(needle);
+        return 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    };
+    const auto without = [&](const std::string& needle) {
+        std::string damaged = text;
+        damaged.erase(damaged.find(needle), needle.size());
+        return damaged;
+    };
+    const size_t moveAt = text.rfind('\n', text.find(" mouse move 20 ")) + 1;
+    const std::string firstMove = text.substr(moveAt, text.find('\n', moveAt) + 1 - moveAt);
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {without(firstMove), "w.txt:" + std::to_string(lineOf("# check 60 ") - 1) +
+                                 ": the recording differs before frame 60: 2 event lines since "
+                                 "the last check, the check counts 3"},
+        {text + "0.5 mouse move 1 1\n",
+         "w.txt:" + std::to_string(lineOf("# end ") + 1) + ": a line after the end line"},
+        {text.substr(0, text.find("# end ")) + "# end 99\n",
+         "w.txt:" + std::to_string(lineOf("# end ")) +
+             ": the recording holds 7 event lines, its end line counts 99"},
+        {text.substr(0, text.find("# check 60 ")) + "# check 60 3 12\n",
+         "w.txt:" + std::to_string(lineOf("# check 60 ")) + ": expected \"# check FRAME"},
+        {text.substr(0, text.find("# end ")) + "# screen 720 1280\n",
+         ": a screen line with no frame line after it"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(engine::Recording::Parse(c.text, "w.txt", kVersion, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error << "\nexpected: " << c.error;
+    }
+    // A recording that a stopped run left has no end line, and plays.
+    recording =
+        engine::Recording::Parse(text.substr(0, text.find("# end ")), "w.txt", kVersion, error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_FALSE(recording->ended);
 }

@@ -12,6 +12,7 @@
 #include "game/skater/CharaSkater.h"
 #include "persistence/DataFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -251,7 +252,14 @@ TEST(MissingAssetsTest, WithoutAnyAssetFileAMatchStillPlaysToItsResult) {
     engine::Engine engine;
     engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
     engine.RegisterScene("Game", &Skater::BuildGameScene);
+    LogCapture log;
     engine.Start("Game");
+    // Eight skaters share the one missing controller: it is named once, not once a skater.
+    const auto controllerErrors =
+        std::count_if(log.errors.begin(), log.errors.end(), [](const std::string& line) {
+            return line.find("Skater.controller") != std::string::npos;
+        });
+    EXPECT_EQ(controllerErrors, 1);
     auto frame = [&](std::optional<engine::TouchPhase> phase = std::nullopt) {
         engine::InputState& input = engine::Platform::Instance().GetInput();
         input.BeginFrame(1.0f / 60.0f);

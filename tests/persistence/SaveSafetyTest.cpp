@@ -177,6 +177,54 @@ TEST_F(SaveSafetyTest, WithTheWrongKeyBothTheFileAndItsBackupAreKeptAside) {
     EXPECT_EQ(Read("where.bytes.bak.unreadable"), backup);
 }
 
+TEST_F(SaveSafetyTest, ABackupThatCannotBeReadIsKeptAsideWhateverTheMainFileIs) {
+    // The backup may be the only copy that some key can read: over several runs and saves, it
+    // ends up aside, never replaced.
+    const std::string foreign = SaveOf("DVK=2020/09/07\nSTDT=4\n", kForeignKey);
+    const std::string damaged = SaveOf("DVK=2020/09/07\nSTDT=4\n").substr(0, 30);
+    const std::string huge = SaveFileBytes(kIv, std::string(1 << 21, 'A'));
+    const struct {
+        const char* name;
+        const std::string& backup;
+        bool withMainFile;
+    } cases[] = {
+        {"another key, no main file", foreign, false},
+        {"another key, a good main file", foreign, true},
+        {"damaged, no main file", damaged, false},
+        {"oversized, a good main file", huge, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShutDown();
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        if (c.withMainFile) {
+            WriteSaveFile(SaveOf("DVK=2020/09/07\nSTDT=1\n"));
+        }
+        folder.Write("where.bytes.bak", c.backup);
+        for (int run = 0; run < 3; ++run) {
+            LocalSaveData& store = Restart();
+            store.SetInt("RUN", run);
+            store.Save();
+        }
+        ShutDown();
+        EXPECT_EQ(Read("where.bytes.bak.unreadable"), c.backup);
+        EXPECT_FALSE(Exists("where.bytes.bak.unreadable.1"));
+        EXPECT_EQ(Restart().GetInt("RUN", -1), 2);
+    }
+}
+
+TEST_F(SaveSafetyTest, AFifoAtTheSaveNameIsUnreadableAndDoesNotHangTheLoad) {
+    ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
+    LogCapture log;
+    LocalSaveData& store = Restart(); // a blocking open would wait here for ever
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    store.SetInt("STDT", 3);
+    store.Save();
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.File("where.bytes.unreadable")));
+    EXPECT_EQ(Restart().GetInt("STDT", 0), 3);
+}
+
 TEST_F(SaveSafetyTest, DeletingTheSaveAlsoDeletesItsBackup) {
     LocalSaveData& store = Restart();
     store.SetInt("STDT", 1);

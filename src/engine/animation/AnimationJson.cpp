@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationHash.h"
 #include "engine/core/JsonDocument.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
 #include <cstdint>
@@ -86,6 +87,23 @@ float Number(const Json& object, std::string_view key, const std::string& field)
 float NumberOr(const Json& object, std::string_view key, const std::string& field, float fallback) {
     const auto found = object.find(key);
     return found == object.end() ? fallback : ToNumber(*found, Child(field, key));
+}
+
+// A playback speed past this many times the clip's own would make no sense to a designer,
+// and far past it the clip's clock stops advancing in double precision.
+constexpr float kMaxStateSpeed = 100.0f;
+
+// A state's `speed`: a value out of range is a warning naming the file and field, and the
+// default stays, as tuning values do.
+float StateSpeedOr(const Json& object, const std::string& field, const std::string& file) {
+    constexpr float kDefault = 1.0f;
+    const float speed = NumberOr(object, "speed", field, kDefault);
+    if (std::abs(speed) <= kMaxStateSpeed) {
+        return speed;
+    }
+    Log::Warning(file + ": " + Child(field, "speed") + ": must lie between -100 and 100; " +
+                 "the default 1 is used");
+    return kDefault;
 }
 
 bool BoolOr(const Json& object, std::string_view key, const std::string& field, bool fallback) {
@@ -419,7 +437,8 @@ AnimatorTransition ReadTransition(const Json& transition, const AnimatorControll
     return result;
 }
 
-std::shared_ptr<AnimatorController> BuildController(const Json& root, const ClipLoader& loadClip) {
+std::shared_ptr<AnimatorController> BuildController(const Json& root, const ClipLoader& loadClip,
+                                                    const std::string& file) {
     ExpectObject(root, "", {"parameters", "states", "defaultState", "anyStateTransitions"});
     auto controller = std::make_shared<AnimatorController>();
 
@@ -468,7 +487,7 @@ std::shared_ptr<AnimatorController> BuildController(const Json& root, const Clip
             }
         }
         controller->AddState(Text(state, "name", field), std::move(clip),
-                             NumberOr(state, "speed", field, 1.0f), speedParameter);
+                             StateSpeedOr(state, field, file), speedParameter);
     }
     for (size_t i = 0; i < states.size(); ++i) {
         const std::string field = Child(Item("states", i), "transitions");
@@ -508,7 +527,7 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view tex
                                                             const ClipLoader& loadClip,
                                                             std::string& error) {
     return Parse(text, file, error,
-                 [&](const Json& root) { return BuildController(root, loadClip); });
+                 [&](const Json& root) { return BuildController(root, loadClip, file); });
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -228,7 +229,7 @@ bool Animator::Step(Playback& playback, float deltaTime) {
 bool Animator::FireEvents(const AnimationClip& clip, double from, double to, bool includeFrom) {
     // Events fire as time runs forward: each one whose moment lies in (from, to], or in
     // [from, to] on the first step of a state.
-    if (to < from || (to == from && !includeFrom)) {
+    if (to < from || (to == from && !includeFrom) || !std::isfinite(to) || !std::isfinite(from)) {
         return true;
     }
     // Hold the clip and controller while handlers run: they may replace the controller.
@@ -242,7 +243,11 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
     const double firstLoop = clip.IsLooping() ? std::floor(from / length) : 0.0;
     const double lastLoop =
         clip.IsLooping() ? std::min(std::floor(to / length), firstLoop + kMaxLoopsPerFrame) : 0.0;
-    for (double loop = firstLoop; loop <= lastLoop; loop += 1.0) {
+    // Counted in whole loops: at clock values past 2^53 `loop += 1` would stand still.
+    const int64_t loops =
+        static_cast<int64_t>(std::min(lastLoop - firstLoop, double{kMaxLoopsPerFrame}));
+    for (int64_t i = 0; i <= loops; ++i) {
+        const double loop = firstLoop + static_cast<double>(i);
         for (const AnimationEvent& event : events) {
             if (!passed(loop * length + event.time)) {
                 continue;

@@ -67,6 +67,16 @@ bool Log::SetFile(const std::string& path) {
     return sinks.file.Open(path, "a");
 }
 
+bool Log::FileFailed() {
+    LogSinks& sinks = Sinks();
+    if (sinks.file.IsOpen() && !sinks.file.Flush()) {
+        sinks.fileFailure.ReportOnce(sinks.file, [](const std::string& why) {
+            std::fprintf(stderr, "warning: log file: %s; logging goes on to stderr\n", why.c_str());
+        });
+    }
+    return sinks.fileFailure.Reported();
+}
+
 void Log::SetMinimumLevel(Level level) {
     Sinks().minimum = level;
 }

@@ -18,6 +18,8 @@ public:
     // Also append every line to `path`; an empty path stops that. Returns false when the file
     // cannot be opened.
     static bool SetFile(const std::string& path);
+    // True once a line did not reach that file (a full disk): the log there is not whole.
+    static bool FileFailed();
     // Lines below `level` are dropped (tests and benchmarks keep the output short).
     static void SetMinimumLevel(Level level);
     // Lines below `level` stay off stderr; the file and the listener still get them.

@@ -2,14 +2,36 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
-bool OutputFile::Open(const std::string& path, const char* mode) {
-    m_file.reset(std::fopen(path.c_str(), mode));
+bool OutputFile::Open(const std::string& path, const char* mode, Place place) {
+    m_file.reset();
     m_path = path;
-    m_errno = m_file ? 0 : errno;
-    return m_file != nullptr;
+    const bool append = std::string_view(mode).find('a') != std::string_view::npos;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    mode_t permissions = 0666; // less the user's umask
+    if (place == Place::DataFolder) {
+        // A link planted in the data folder must not turn a write into one somewhere else.
+        flags |= O_NOFOLLOW;
+        permissions = 0600;
+    }
+    const int fd = ::open(path.c_str(), flags, permissions);
+    if (fd < 0) {
+        m_errno = errno;
+        return false;
+    }
+    m_file.reset(::fdopen(fd, append ? "a" : "w"));
+    if (!m_file) {
+        m_errno = errno;
+        ::close(fd);
+        return false;
+    }
+    m_errno = 0;
+    return true;
 }
 
 bool OutputFile::Write(std::string_view text) {

@@ -13,8 +13,13 @@ namespace engine {
 // reports it. The file stays usable: a later write is tried again.
 class OutputFile {
 public:
-    // Opens `path` with the stdio `mode` ("w", "a"); false when it cannot be opened.
-    bool Open(const std::string& path, const char* mode);
+    // Who chose the path decides how it is opened.
+    enum class Place {
+        Named,      // named by the user: may be a link, made with the usual permissions
+        DataFolder, // one of the game's own files: never through a link, private to the user
+    };
+    // Opens `path` for writing, `mode` "w" (truncate) or "a" (append); false when it cannot.
+    bool Open(const std::string& path, const char* mode, Place place = Place::Named);
     bool IsOpen() const { return m_file != nullptr; }
     const std::string& Path() const { return m_path; }
 

@@ -4,15 +4,21 @@
 #include "engine/platform/InputNames.h"
 #include "engine/platform/ScriptFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kMagic = "# skater-recording";
 constexpr std::string_view kFrameLine = "# frame ";
+constexpr std::string_view kScreenLine = "# screen ";
+constexpr std::string_view kCheckLine = "# check ";
+constexpr std::string_view kEndLine = "# end ";
 
 const char* PhaseName(TouchPhase phase) {
     switch (phase) {
@@ -54,6 +60,36 @@ bool ParseFrameLine(std::string_view line, RecordedFrame& frame, std::string& re
     }
     frame.deltaTime = static_cast<float>(delta);
     return true;
+}
+
+bool StartsWith(std::string_view line, std::string_view start) {
+    return line.substr(0, start.size()) == start;
+}
+
+// An input line: anything but a blank line or a comment.
+bool IsEventLine(std::string_view line) {
+    const std::vector<std::string_view> words = SplitWords(line);
+    return !words.empty() && words[0][0] != '#';
+}
+
+// "# screen WIDTH HEIGHT": the game's screen from the next frame on.
+bool ParseScreenLine(std::string_view line, std::pair<int, int>& size) {
+    const std::vector<std::string_view> words = SplitWords(line.substr(kScreenLine.size()));
+    auto& [width, height] = size;
+    return words.size() == 2 && ToNumber(words[0], width) && ToNumber(words[1], height) &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+// "# check FRAME EVENTS HASH", the hash in 16 hex digits.
+bool ParseCheckLine(std::string_view line, RecordingCheck& check, int& events) {
+    const std::vector<std::string_view> words = SplitWords(line.substr(kCheckLine.size()));
+    if (words.size() != 3 || words[2].size() != 16 || !ToNumber(words[0], check.frame) ||
+        !ToNumber(words[1], events) || events < 0) {
+        return false;
+    }
+    const char* end = words[2].data() + words[2].size();
+    const auto result = std::from_chars(words[2].data(), end, check.stateHash, 16);
+    return result.ec == std::errc{} && result.ptr == end;
 }
 
 bool ParseClock(std::string_view text, TimeState& clock) {
@@ -106,9 +142,9 @@ bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string
         reason = "the header has no version number";
         return false;
     }
-    if (version != RecordingHeader::kVersion) {
-        reason = "a recording of version " + std::string(words[0]) + "; this build plays version " +
-                 std::to_string(RecordingHeader::kVersion);
+    if (version != header.version) {
+        reason = "a recording of simulation version " + std::string(words[0]) +
+                 "; this build plays version " + std::to_string(header.version);
         return false;
     }
     bool seen[4] = {};
@@ -158,7 +194,7 @@ bool ParseHeaderLine(std::string_view line, RecordingHeader& header, std::string
 } // namespace
 
 std::string FormatRecordingHeader(const RecordingHeader& header) {
-    std::string text = std::string(kMagic) + " " + std::to_string(RecordingHeader::kVersion) +
+    std::string text = std::string(kMagic) + " " + std::to_string(header.version) +
                        " seed=" + std::to_string(header.seed) +
                        " screen=" + std::to_string(header.screenWidth) + "x" +
                        std::to_string(header.screenHeight) +
@@ -220,30 +256,89 @@ std::string FormatInputEvent(const InputEvent& event) {
 }
 
 std::optional<Recording> Recording::Parse(std::string_view text, const std::string& fileName,
-                                          std::string& error) {
+                                          int version, std::string& error) {
     Recording recording;
+    recording.header.version = version;
     std::string reason;
     const std::string_view first = text.substr(0, text.find('\n'));
     if (!ParseHeaderLine(first, recording.header, reason)) {
         error = fileName + ":1: " + reason;
         return std::nullopt;
     }
+    const auto fail = [&](int line, const std::string& why) {
+        error = fileName + ":" + std::to_string(line) + ": " + why;
+        return std::nullopt;
+    };
     int lineNumber = 0;
+    int events = 0;
+    int eventsSinceCheck = 0;
+    int endLine = 0;
+    std::optional<std::pair<int, int>> resize; // a screen line waiting for its frame
     for (size_t pos = 0; pos < text.size();) {
         const size_t newline = text.find('\n', pos);
         const std::string_view line = text.substr(
             pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
         pos = newline == std::string_view::npos ? text.size() : newline + 1;
         ++lineNumber;
-        if (line.substr(0, kFrameLine.size()) != kFrameLine) {
-            continue;
+        if (endLine > 0 && !SplitWords(line).empty()) {
+            return fail(lineNumber, "a line after the end line of line " + std::to_string(endLine));
         }
-        RecordedFrame frame;
-        if (!ParseFrameLine(line, frame, reason)) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": " + reason;
-            return std::nullopt;
+        if (IsEventLine(line)) {
+            ++events;
+            ++eventsSinceCheck;
+        } else if (StartsWith(line, kFrameLine)) {
+            RecordedFrame frame;
+            if (!ParseFrameLine(line, frame, reason)) {
+                return fail(lineNumber, reason);
+            }
+            if (resize) {
+                std::tie(frame.screenWidth, frame.screenHeight) = *std::exchange(resize, {});
+            }
+            recording.frames.push_back(frame);
+        } else if (StartsWith(line, kScreenLine)) {
+            std::pair<int, int> size;
+            if (resize || !ParseScreenLine(line, size)) {
+                return fail(lineNumber,
+                            "expected \"# screen WIDTH HEIGHT\" in pixels before a frame line");
+            }
+            resize = size;
+        } else if (StartsWith(line, kCheckLine)) {
+            RecordingCheck check;
+            int counted = 0;
+            if (!ParseCheckLine(line, check, counted)) {
+                return fail(lineNumber, "expected \"# check FRAME EVENTS HASH\"");
+            }
+            if (!recording.checks.empty() && check.frame <= recording.checks.back().frame) {
+                return fail(lineNumber, "the check of frame " + std::to_string(check.frame) +
+                                            " comes after that of a later frame");
+            }
+            if (counted != eventsSinceCheck) {
+                return fail(lineNumber, "the recording differs before frame " +
+                                            std::to_string(check.frame) + ": " +
+                                            std::to_string(eventsSinceCheck) +
+                                            " event lines since the last check, the check counts " +
+                                            std::to_string(counted) + " (a line lost or added)");
+            }
+            check.line = lineNumber;
+            eventsSinceCheck = 0;
+            recording.checks.push_back(check);
+        } else if (StartsWith(line, kEndLine)) {
+            const std::vector<std::string_view> words = SplitWords(line.substr(kEndLine.size()));
+            int counted = 0;
+            if (words.size() != 1 || !ToNumber(words[0], counted) || counted < 0) {
+                return fail(lineNumber, "expected \"# end EVENTS\"");
+            }
+            if (counted != events) {
+                return fail(lineNumber, "the recording holds " + std::to_string(events) +
+                                            " event lines, its end line counts " +
+                                            std::to_string(counted) + " (a line lost or added)");
+            }
+            endLine = lineNumber;
+            recording.ended = true;
         }
-        recording.frames.push_back(frame);
+    }
+    if (resize) {
+        return fail(lineNumber, "a screen line with no frame line after it");
     }
     auto script = InputScript::Parse(text, fileName, error);
     if (!script) {
@@ -253,31 +348,43 @@ std::optional<Recording> Recording::Parse(std::string_view text, const std::stri
     return recording;
 }
 
-std::optional<Recording> Recording::Load(const std::string& path, std::string& error) {
+std::optional<Recording> Recording::Load(const std::string& path, int version, std::string& error) {
     const std::optional<std::string> text = ReadScriptFile(path, "recording", "a recording", error);
     if (!text) {
         return std::nullopt;
     }
-    return Parse(*text, path, error);
+    return Parse(*text, path, version, error);
 }
 
-bool InputRecorder::Open(const std::string& path, const RecordingHeader& header, bool realClock) {
+bool InputRecorder::Open(const std::string& path, const RecordingHeader& header, bool realClock,
+                         OutputFile::Place place) {
     Close();
     m_realClock = realClock;
-    if (!m_file.Open(path, "w")) {
+    if (!m_file.Open(path, "w", place)) {
         return false;
     }
     m_writeFailure = {};
+    m_screenWidth = header.screenWidth;
+    m_screenHeight = header.screenHeight;
+    m_eventLines = 0;
+    m_eventLinesSinceCheck = 0;
+    m_nextCheckTime.reset();
     Write(FormatRecordingHeader(header));
     return true;
 }
 
-void InputRecorder::Close() {
-    if (m_file.IsOpen() && !m_file.Close()) {
-        ReportWriteFailure();
+bool InputRecorder::Close() {
+    bool written = true;
+    if (m_file.IsOpen()) {
+        Write("# end " + std::to_string(m_eventLines) + "\n");
+        if (!m_file.Close()) {
+            ReportWriteFailure();
+        }
+        written = !m_writeFailure.Reported();
     }
     m_pending.clear();
     m_fingerDown.fill(false);
+    return written;
 }
 
 void InputRecorder::WriteHeld(const InputState& input, double time) {
@@ -334,7 +441,7 @@ void InputRecorder::WriteHeld(const InputState& input, double time) {
     if (input.Acceleration() != InputState().Acceleration()) {
         add({.kind = Kind::Accel, .value = input.Acceleration()});
     }
-    Write(lines);
+    WriteEvents(lines, static_cast<int>(std::count(lines.begin(), lines.end(), '\n')));
 }
 
 void InputRecorder::Observe(const InputEvent& event) {
@@ -343,17 +450,28 @@ void InputRecorder::Observe(const InputEvent& event) {
     }
 }
 
-void InputRecorder::EndFrame(const TimeState& clock) {
+void InputRecorder::EndFrame(const TimeState& clock, int screenWidth, int screenHeight) {
     if (!m_file.IsOpen()) {
         return;
     }
+    if (!m_nextCheckTime) {
+        m_nextCheckTime = std::floor(clock.unscaledTime) + 1.0;
+    }
     std::string lines;
+    if (m_realClock && screenWidth > 0 && screenHeight > 0 &&
+        (screenWidth != m_screenWidth || screenHeight != m_screenHeight)) {
+        m_screenWidth = screenWidth;
+        m_screenHeight = screenHeight;
+        lines += std::string(kScreenLine) + std::to_string(screenWidth) + " " +
+                 std::to_string(screenHeight) + "\n";
+    }
     if (m_realClock) {
         char frame[80];
         std::snprintf(frame, sizeof frame, "# frame %.9g %.17g\n",
                       static_cast<double>(clock.unscaledDeltaTime), clock.realtimeSinceStartup);
         lines += frame;
     }
+    int events = 0;
     for (InputEvent& event : m_pending) {
         if (event.kind == InputEvent::Kind::MouseButton && event.id > 1) {
             continue;
@@ -372,11 +490,33 @@ void InputRecorder::EndFrame(const TimeState& clock) {
         }
         event.time = clock.unscaledTime;
         lines += FormatInputEvent(event);
+        ++events;
     }
     m_pending.clear();
     if (!lines.empty()) {
-        Write(lines);
+        WriteEvents(lines, events);
     }
+    if (!m_file.Flush()) {
+        ReportWriteFailure();
+    }
+}
+
+bool InputRecorder::CheckDue(const TimeState& clock) const {
+    return m_file.IsOpen() && m_nextCheckTime && clock.unscaledTime >= *m_nextCheckTime;
+}
+
+void InputRecorder::WriteCheck(const TimeState& clock, uint64_t stateHash) {
+    if (!m_file.IsOpen()) {
+        return;
+    }
+    char line[80];
+    std::snprintf(line, sizeof line, "# check %llu %d %016llx\n",
+                  static_cast<unsigned long long>(clock.frameCount), m_eventLinesSinceCheck,
+                  static_cast<unsigned long long>(stateHash));
+    m_eventLinesSinceCheck = 0;
+    // The next check a whole second of play later.
+    m_nextCheckTime = std::floor(clock.unscaledTime) + 1.0;
+    Write(line);
     if (!m_file.Flush()) {
         ReportWriteFailure();
     }
@@ -386,6 +526,12 @@ void InputRecorder::ReportWriteFailure() {
     m_writeFailure.ReportOnce(m_file, [](const std::string& why) {
         Log::Warning("recording: " + why + "; the run goes on");
     });
+}
+
+void InputRecorder::WriteEvents(std::string_view lines, int count) {
+    m_eventLines += count;
+    m_eventLinesSinceCheck += count;
+    Write(lines);
 }
 
 void InputRecorder::Write(std::string_view text) {

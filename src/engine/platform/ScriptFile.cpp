@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -19,7 +18,16 @@ std::optional<std::string> ReadScriptFile(const std::string& path, std::string_v
         error = path + ": cannot open the " + std::string(kind);
         return std::nullopt;
     }
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string text;
+    char block[1 << 16];
+    while (file.read(block, sizeof block) || file.gcount() > 0) {
+        text.append(block, static_cast<size_t>(file.gcount()));
+        if (text.size() > kMaxScriptFileBytes) {
+            error = path + ": the " + std::string(kind) + " is larger than " +
+                    std::to_string(kMaxScriptFileBytes >> 20) + " MB";
+            return std::nullopt;
+        }
+    }
     if (file.bad()) {
         error = path + ": cannot read the " + std::string(kind);
         return std::nullopt;

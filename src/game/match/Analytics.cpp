@@ -39,7 +39,8 @@ void JsonLinesAnalytics::Append(std::string line) {
     RotateBefore(line.size());
     // Opened and closed per line: the close is where a full disk shows.
     engine::OutputFile file;
-    const bool written = file.Open(m_path, "a") && file.Write(line) && file.Close();
+    const bool written = file.Open(m_path, "a", engine::OutputFile::Place::DataFolder) &&
+                         file.Write(line) && file.Close();
     if (!written) {
         m_writeFailure.ReportOnce(file, [](const std::string& why) {
             engine::Log::Warning("analytics: " + why + "; the game goes on");

@@ -83,7 +83,9 @@ engine::Matrix4 Offset(const Vector3& position, const Vector3& scale = Vector3(1
 // switch recolours it.
 enum Slot { kSuit, kSkin, kBlade, kHair, kDark };
 
-GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
+GameObject* BuildSkater(const Tuning& tuning,
+                        const std::shared_ptr<const engine::AnimatorController>& controller,
+                        engine::Transform* parent) {
     const Tuning bodyTuning = tuning.Section("body");
     float mass = 1.0f;
     float drag = 0.35f;
@@ -173,11 +175,8 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
     capsule->SetFriction(kSkaterFriction);
 
     auto* animator = root->AddComponent<engine::Animator>();
-    std::string error;
-    if (auto controller = engine::AnimationLibrary::LoadController(kControllerPath, error)) {
-        animator->SetController(std::move(controller));
-    } else {
-        engine::Log::Error(error);
+    if (controller) {
+        animator->SetController(controller);
     }
 
     auto* skater = root->AddComponent<CharaSkater>();
@@ -202,13 +201,20 @@ GameObject* BuildSkater(const Tuning& tuning, engine::Transform* parent) {
 } // namespace
 
 engine::Template MakeSkaterTemplate() {
-    // The tuning file is read once per template, not once per skater made from it, and its
-    // faults are reported once, by the first skater.
-    return engine::Template("Skater", [tuning = Tuning::Load("Skater")](engine::Transform* parent) {
-        GameObject* skater = BuildSkater(tuning, parent);
-        tuning.WarnUnknownKeys();
-        return skater;
-    });
+    // The tuning file and the animation controller are read once per template, not once per
+    // skater made from it, so their faults are reported once, not once a skater.
+    std::string error;
+    std::shared_ptr<const engine::AnimatorController> controller =
+        engine::AnimationLibrary::LoadController(kControllerPath, error);
+    if (!controller) {
+        engine::Log::Error(error);
+    }
+    return engine::Template(
+        "Skater", [tuning = Tuning::Load("Skater"), controller](engine::Transform* parent) {
+            GameObject* skater = BuildSkater(tuning, controller, parent);
+            tuning.WarnUnknownKeys();
+            return skater;
+        });
 }
 
 } // namespace Skater
