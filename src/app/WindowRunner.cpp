@@ -19,6 +19,16 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// WebGL names the driver under it ("SwiftShader", "llvmpipe") only through an extension.
+// clang-format off
+EM_JS(int, BrowserDrawsInSoftware, (), {
+    var gl = Module.ctx;
+    var info = gl ? gl.getExtension("WEBGL_debug_renderer_info") : null;
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
+// clang-format on
 #endif
 
 namespace app {
@@ -32,11 +42,15 @@ int ChooseSamples(int asked, bool screenshot) {
     if (asked > 0) {
         return asked;
     }
+#ifdef __EMSCRIPTEN__
+    const bool software = BrowserDrawsInSoftware() != 0;
+#else
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer != nullptr ? renderer : "";
     const bool software = name.find("llvmpipe") != std::string::npos ||
                           name.find("softpipe") != std::string::npos ||
                           name.find("Software") != std::string::npos;
+#endif
     return software && !screenshot ? 1 : engine::gl::ScreenFramebuffer::kDefaultSamples;
 }
 
