@@ -119,7 +119,10 @@ void LocalSaveData::SetFloat(const std::string& key, float value) {
 
 std::string LocalSaveData::GetString(std::string_view key, std::string defaultValue) const {
     const auto found = m_dataBox.find(key);
-    return found == m_dataBox.end() ? defaultValue : found->second;
+    if (found == m_dataBox.end()) {
+        return defaultValue; // moved out
+    }
+    return found->second;
 }
 
 int LocalSaveData::GetInt(std::string_view key, int defaultValue) const {

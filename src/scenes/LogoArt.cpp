@@ -27,8 +27,8 @@ constexpr Color kPink = Color::FromBytes(255, 78, 140);
 constexpr Vector2 kBadgeCentre{0.0f, 132.0f}; // the card spans about ±340 units
 
 // Adds the shapes of the card to one canvas, remembering each for the fade. Positions are
-// canvas units from the canvas centre, y up; the round shapes are the UI renderer's discs
-// (an image whose sprite name says "disc"), cut to halves and quarters by radial fills.
+// canvas units from the canvas centre, y up; the round shapes are ellipse images, cut to
+// halves and quarters by radial fills.
 class LogoPainter {
 public:
     explicit LogoPainter(engine::GameObject& canvas) : m_canvas(canvas) {}
@@ -40,7 +40,7 @@ public:
     }
     engine::Image* Disc(Vector2 centre, float diameter, const Color& color) {
         engine::Image* image = Rectangle(centre, {diameter, diameter}, color);
-        image->SetSpriteName("disc");
+        image->SetShape(engine::Image::Shape::Ellipse);
         return image;
     }
     // The part of a disc of `radius` about `centre` that starts at `origin` and turns

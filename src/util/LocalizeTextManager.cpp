@@ -36,7 +36,7 @@ void LocalizeTextManager::Setup(SystemLanguage lang, bool isAsync) {
     // second language without a table does not load English again.
     if (!m_loadStarted || TableLanguage(lang) != m_language) {
         m_loadStarted = true;
-        StartRoutine(CoSetup(lang, isAsync));
+        StartRoutine(Co_Setup(lang, isAsync));
     }
 }
 
@@ -55,7 +55,7 @@ void LocalizeTextManager::OnDestroy() {
     }
 }
 
-engine::Routine LocalizeTextManager::CoSetup(SystemLanguage lang, bool isAsync) {
+engine::Routine LocalizeTextManager::Co_Setup(SystemLanguage lang, bool isAsync) {
     m_language = TableLanguage(lang);
     const std::string path = TablePath(m_language);
     if (isAsync) {

@@ -39,7 +39,7 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine CoSetup(SystemLanguage lang, bool isAsync);
+    engine::Routine Co_Setup(SystemLanguage lang, bool isAsync);
     SystemLanguage TableLanguage(SystemLanguage lang) const;
     void AddTable(const std::string& path, std::string_view text);
 

@@ -8,10 +8,10 @@
 namespace BaseSystem {
 
 void SetLocalize::Start() {
-    StartRoutine(CoSetLocalize());
+    StartRoutine(Co_SetLocalize());
 }
 
-engine::Routine SetLocalize::CoSetLocalize() {
+engine::Routine SetLocalize::Co_SetLocalize() {
     while (LocalizeTextManager::Instance() == nullptr ||
            !LocalizeTextManager::Instance()->IsReady()) {
         co_await engine::NextFrame();

@@ -19,7 +19,7 @@ public:
     void Start() override;
 
 private:
-    engine::Routine CoSetLocalize();
+    engine::Routine Co_SetLocalize();
 
     std::string m_textId;
 };

@@ -3,10 +3,21 @@
 # the test with its name and the line.
 set(rules
     "engine|util/,base_system/,persistence/,services/,game/,scenes/,app/"
-    "util|game/,scenes/,app/"
-    "base_system|game/,scenes/,app/"
-    "persistence|game/,scenes/,app/"
-    "services|game/,scenes/,app/"
+    # Inside the engine: core < platform < physics < animation < ui < render; audio stands
+    # apart (it may use core) and nothing else in the engine includes it.
+    "engine/core|engine/platform/,engine/physics/,engine/animation/,engine/ui/,engine/render/,engine/audio/"
+    "engine/platform|engine/physics/,engine/animation/,engine/ui/,engine/render/,engine/audio/"
+    "engine/physics|engine/animation/,engine/ui/,engine/render/,engine/audio/"
+    "engine/animation|engine/ui/,engine/render/,engine/audio/"
+    "engine/ui|engine/render/,engine/audio/"
+    "engine/render|engine/audio/"
+    "engine/audio|engine/platform/,engine/physics/,engine/animation/,engine/ui/,engine/render/"
+    # Inside the framework: util < persistence < base_system; services uses util and
+    # persistence only.
+    "util|persistence/,base_system/,services/,game/,scenes/,app/"
+    "persistence|base_system/,services/,game/,scenes/,app/"
+    "base_system|services/,game/,scenes/,app/"
+    "services|base_system/,game/,scenes/,app/"
     "game|scenes/,app/"
     "scenes|app/"
     # Inside the game: events, sound < skater < rivals, camera, show < match < scene.

@@ -181,3 +181,60 @@ TEST_F(EngineTest, HooksRunInCreationOrderAroundEmptyAndDestroyedComponents) {
     expected.insert(expected.end(), frame.begin(), frame.end());
     EXPECT_EQ(log, expected);
 }
+
+namespace {
+
+// Stands for the input sampling: each frame's BeforeUpdate sets a new value.
+class FrameInput : public engine::EngineSystem {
+public:
+    void BeforeUpdate(float) override { ++value; }
+    int value = 0;
+};
+
+// Copies the frame's input into a record of its own, as a controller does.
+class CopyingController : public engine::Component {
+public:
+    explicit CopyingController(const FrameInput& input) : m_input(input) {}
+    void InputUpdate() override { record = m_input.value; }
+    int record = -1;
+
+private:
+    const FrameInput& m_input;
+};
+
+// Reads the controller's record in its Update, as a skater does.
+class RecordReader : public engine::Component {
+public:
+    void Update() override { seen.push_back(m_controller != nullptr ? m_controller->record : -1); }
+    CopyingController* m_controller = nullptr;
+    std::vector<int> seen;
+};
+
+} // namespace
+
+// A reader's Update sees the input of its own frame whether its controller was made before or
+// after it.
+TEST_F(EngineTest, InputUpdateCopiesBeforeEveryUpdateWhateverTheCreationOrder) {
+    FrameInput input;
+    engine.AddSystem(input);
+    for (const bool controllerFirst : {true, false}) {
+        GameObject* object =
+            GameObject::Create(controllerFirst ? "controller first" : "reader first");
+        CopyingController* controller = nullptr;
+        RecordReader* reader = nullptr;
+        if (controllerFirst) {
+            controller = object->AddComponent<CopyingController>(input);
+            reader = object->AddComponent<RecordReader>();
+        } else {
+            reader = object->AddComponent<RecordReader>();
+            controller = object->AddComponent<CopyingController>(input);
+        }
+        reader->m_controller = controller;
+        Frames(3);
+        const int last = input.value;
+        EXPECT_EQ(reader->seen, (std::vector<int>{last - 2, last - 1, last})) << object->Name();
+        engine::Destroy(object);
+        Frames(1);
+    }
+    engine.RemoveSystem(input);
+}

@@ -100,8 +100,9 @@ TEST_F(RoutineTest, WaitingForAnotherRoutineResumesWhenItEnds) {
     const Log routineLines = [&] {
         Log lines;
         for (const auto& l : log) {
-            if (l != "update")
+            if (l != "update") {
                 lines.push_back(l);
+            }
         }
         return lines;
     }();

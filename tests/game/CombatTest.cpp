@@ -325,6 +325,43 @@ TEST_F(CombatTest, OnlyThePlayersFallIntoTheAbyssEndsTheMatch) {
         << "in the frame of the fall";
 }
 
+// A knocked-down skater's doll is a tree of bodies of its own: its fall into the abyss is still
+// reported (once) for its skater, and changes nothing else, for a rival or for the player.
+TEST_F(CombatTest, AKnockedDownSkatersDollFallingIntoTheAbyssIsReported) {
+    StartMatch();
+    const float radius = Master()->SkatingRinkRadius();
+    for (const int victim : {2, 0}) {
+        CharaSkater* attacker = Skater(victim == 0 ? 3 : 1);
+        CharaSkater* doll = Skater(victim);
+        ParkAllBut({attacker->GetId(), victim});
+        Place(doll, {-4.0f, 0.0f, -10.0f});
+        Frames(10);
+        Place(attacker, {-5.6f, 0.6f, -10.0f}, {6.0f, 0.0f, 0.0f});
+        const size_t knockdowns = Count("knockdown");
+        const size_t falls = Count("abyss");
+        CharaSkaterTestAccess::BeginAttack(*attacker);
+        ASSERT_TRUE(RunUntil([&] { return Count("knockdown") > knockdowns; }, 30)) << victim;
+        Frames(10); // past the blast
+        // The doll's parts moved together off the rink's edge, a little above the abyss volume.
+        std::vector<Rigidbody*> parts;
+        doll->GetGameObject().GetComponentsInChildren(parts);
+        std::erase_if(parts, [](const Rigidbody* part) { return part->IsKinematic(); });
+        ASSERT_GT(parts.size(), 5u);
+        const Vector3 shift = Vector3(radius + 6.0f, -3.0f, 0.0f) - parts.front()->Position();
+        for (Rigidbody* part : parts) {
+            part->SetPosition(part->Position() + shift);
+            part->SetVelocity(Vector3(0.0f));
+        }
+        ASSERT_TRUE(RunUntil([&] { return Count("abyss") > falls; }, 60)) << victim;
+        EXPECT_EQ((*Last("abyss"))["id"], victim);
+        Frames(30);
+        EXPECT_EQ(Count("abyss"), falls + 1) << "once per skater";
+    }
+    ASSERT_TRUE(RunUntil([&] { return !Master()->IsPlaying(); }, 120));
+    EXPECT_EQ(Master()->GetGameOverReason(), Skater::GameMaster::GameOverReason::PlayerDead)
+        << "the player's doll falling does not turn the knock-down into a fall";
+}
+
 // The whole fight through the player's stick: skate up to attacking speed, jump, home onto a
 // rival ahead, knock it down and collect its score as it flies over in tokens.
 TEST_F(CombatTest, ThePlayerHomesOntoARivalAndCollectsItsScore) {

@@ -68,6 +68,23 @@ TEST_F(HudTest, RankAndCrownFollowTheRanking) {
     EXPECT_FALSE(CrownShown());
 }
 
+// The renderer draws what the image's builder set, never what its name says: the clock is a
+// disc and the crown icon is the game's own triangles inside its rectangle.
+TEST_F(HudTest, BuildersSetTheImagesShapes) {
+    StartMatch();
+    const auto shapeOf = [](const char* path) {
+        return engine::GameObject::Find(path)->GetComponent<engine::Image>()->GetShape();
+    };
+    EXPECT_EQ(shapeOf("MatchCanvas/SafeArea/Clock"), engine::Image::Shape::Ellipse);
+    EXPECT_EQ(shapeOf("MatchCanvas/SafeArea/Clock/Fill"), engine::Image::Shape::Ellipse);
+    EXPECT_EQ(shapeOf("MatchCanvas/SafeArea/PlayerScore"), engine::Image::Shape::Rectangle);
+    const engine::Image& crown = *Score()->m_crownImage;
+    ASSERT_EQ(crown.GetShape(), engine::Image::Shape::Triangles);
+    const std::vector<engine::Vector2>& points = *crown.Triangles();
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.size() % 3, 0u);
+}
+
 TEST_F(HudTest, ScoreCountsUpOverHalfASecondAndLandsOnTheTarget) {
     StartMatch();
     Score()->SetScore(100.0f);

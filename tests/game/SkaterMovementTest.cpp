@@ -26,7 +26,7 @@ protected:
     }
     float StickPixels() { return Master()->GetJoystick()->RadiusInPixels(); }
     // Presses, holds, and releases `frames` frames later: the skater then has seen the touch
-    // for exactly `frames` frames (the stick is read one frame after the press and the release).
+    // for exactly `frames` frames (from the press's frame to the one before the release).
     void HoldAndRelease(int frames) {
         Press();
         Frames(frames - 1);
@@ -109,6 +109,25 @@ TEST_F(SkaterMovementTest, TheStickPushesInTheCameraFrameAndTheCapHoldsOnlyWhile
     PlayerBody()->SetVelocity({0.0f, 0.0f, 20.0f});
     Frames(3);
     EXPECT_GT(HorizontalSpeed(PlayerBody()->Velocity()), 19.0f);
+}
+
+// The skater is made by its template before the match adds its controller; the stick still
+// answers at once: the frame whose input moves the stick changes the skater's input record,
+// and the very next frame's physics pushes the skater along it.
+TEST_F(SkaterMovementTest, AStickMoveAnswersInTheNextFrame) {
+    StartMatch();
+    Frictionless();
+    Press();
+    Frames(5);
+    const Skater::VirtualInput& input = *Player()->GetVirtualInput();
+    ASSERT_EQ(input.Direction, engine::Vector2(0.0f)) << "a press alone does not push";
+    const float before = PlayerBody()->Velocity().x;
+    Drag(360.0f + StickPixels(), 400.0f); // full right
+    EXPECT_FLOAT_EQ(input.Direction.x, 1.0f) << "the drag's frame sets the direction";
+    const float atDrag = PlayerBody()->Velocity().x;
+    EXPECT_NEAR(atDrag, before, 1e-3f) << "its physics ran before the drag was read";
+    Frames(1);
+    EXPECT_GT(PlayerBody()->Velocity().x, atDrag + 0.05f) << "the next frame pushes";
 }
 
 TEST_F(SkaterMovementTest, TheEdgeGuardKeepsASkaterPushingOutwardsOnTheIce) {

@@ -82,7 +82,7 @@ TEST_F(SaveStoreTest, DamagedFilesWithoutABackupLoadAsTheVersionEntryAndAreMoved
         std::string copy;
         for (const std::string& line : saveLog.lines) {
             if (const size_t as = line.find(" as ");
-                line.find("kept the unreadable") != line.npos) {
+                line.find("kept the unreadable") != std::string::npos) {
                 copy = line.substr(as + 4, line.find(';', as) - as - 4);
             }
         }

@@ -3,8 +3,11 @@
 #include "persistence/SaveStoreFixture.h"
 #include "persistence/SoundSettings.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -55,6 +58,38 @@ TEST_F(GameSoundTest, OffAndMutedRunsOpenNoDeviceAndIgnoreTheKey) {
         EXPECT_FALSE(sound.IsPlaying());
         EXPECT_FALSE(store->HasKey(Brimwick::SoundSettings::MUTED_KEY));
     }
+}
+
+// A window run: the sound set is made and the device opened on a helper thread once the first
+// frame is shown, then SDL's own thread mixes while the main thread posts cues and music. Run
+// under the thread sanitizer in CI.
+TEST_F(GameSoundTest, AWindowRunPreparesOnAHelperThreadAndMixesOnSdlsThread) {
+    ::unsetenv("SDL_DISKAUDIODELAY"); // the disk driver at the pace of a real device
+    Brimwick::LocalSaveData::Create();
+    {
+        Skater::GameSound sound;
+        sound.Start(Skater::GameSound::Mode::Window, false);
+        sound.EndFrame();
+        EXPECT_FALSE(sound.IsPlaying()) << "nothing starts before the first frame is shown";
+        sound.FirstFrameShown();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!sound.IsPlaying() && std::chrono::steady_clock::now() < until) {
+            sound.EndFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(sound.IsPlaying());
+        sound.PlayMusic(Skater::MusicCue::Match, 0.0f);
+        for (int frame = 0; frame < 20; ++frame) {
+            sound.PlayCue(frame % 2 == 0 ? Skater::SoundCue::Push : Skater::SoundCue::Jump, 1.0f,
+                          1.0f);
+            if (frame == 10) {
+                sound.ToggleMute();
+            }
+            sound.EndFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    EXPECT_GT(std::filesystem::file_size(folder.File("out.raw")), 0u) << "the device played";
 }
 
 } // namespace

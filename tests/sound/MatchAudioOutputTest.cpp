@@ -16,9 +16,9 @@
 namespace {
 
 constexpr size_t kSamplesPerFrame = 800;
-// Seed 1 with the bot: the match starts on frame 48, the player spin-jumps on frame 173 and
-// knocks a rival down on frame 192.
-constexpr const char* kMatch = "--headless --autopilot --scene Game --seed 1 --seconds 4";
+// Seed 12 with the bot: the match starts on frame 48, the player spin-jumps on frame 172 and
+// knocks a rival down on frame 193.
+constexpr const char* kMatch = "--headless --autopilot --scene Game --seed 12 --seconds 4";
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

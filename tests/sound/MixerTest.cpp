@@ -1,9 +1,12 @@
 #include "engine/audio/Mixer.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,6 +119,46 @@ TEST(MixerTest, MusicLoopsWaitsForItsDelayAndFollowsTheVolumes) {
     mixer.SetEffectsVolume(0.0f);
     out = Render(mixer, 20000);
     EXPECT_EQ(out.back(), 0);
+}
+
+// The mixer's two sides on two threads, as in a window run: what the main thread posts reaches
+// the mixing thread whole (the clip's level, then the mute's silence). Run under the thread
+// sanitizer in CI.
+TEST(MixerTest, CommandsPostedOnOneThreadAreMixedOnAnother) {
+    const AudioClip effect = Constant(0.5f, 48000 * 60);
+    Mixer mixer;
+    std::atomic<bool> stop{false};
+    std::atomic<int> heard{0};  // blocks that ended at the effect's level
+    std::atomic<int> silent{0}; // blocks of silence after the effect was heard
+    std::thread mixing([&] {
+        std::vector<int16_t> block(256);
+        while (!stop.load()) {
+            mixer.Render(block);
+            if (std::abs(Level(block.back()) - 0.5f) < 1e-3f) {
+                heard.fetch_add(1);
+            } else if (heard.load() > 0 && block.back() == 0) {
+                silent.fetch_add(1);
+            }
+            std::this_thread::yield();
+        }
+    });
+    const auto waitFor = [](const std::atomic<int>& count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (count.load() == 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return count.load() > 0;
+    };
+    mixer.SetEffectsVolume(1.0f);
+    mixer.Play(effect, 1.0f);
+    const bool effectHeard = waitFor(heard);
+    mixer.SetMuted(true);
+    const bool muteHeard = waitFor(silent);
+    stop.store(true);
+    mixing.join();
+    EXPECT_TRUE(effectHeard);
+    EXPECT_TRUE(muteHeard);
+    EXPECT_EQ(mixer.DroppedCommands(), 0);
 }
 
 TEST(MixerTest, BadArgumentsPlayNothing) {

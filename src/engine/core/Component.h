@@ -38,12 +38,17 @@ public:
     bool IsRoutineRunning(RoutineHandle handle) const;
 
     // Lifecycle, in order: Awake when created (or first activated), OnEnable, Start before the
-    // first per-frame call, then FixedUpdate / Update / LateUpdate, OnDisable, OnDestroy.
+    // first per-frame call, then FixedUpdate / InputUpdate / Update / LateUpdate, OnDisable,
+    // OnDestroy.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     // The empty base hooks note that they are empty: the engine stops calling them.
     virtual void FixedUpdate() { NoteEmptyHook(FrameHook::FixedUpdate); }
+    // Right after the frame's input is sampled and before every Update: where a controller
+    // copies input into what other components read, so that they see this frame's input in
+    // their Update whatever the order they were made in.
+    virtual void InputUpdate() { NoteEmptyHook(FrameHook::InputUpdate); }
     virtual void Update() { NoteEmptyHook(FrameHook::Update); }
     virtual void LateUpdate() { NoteEmptyHook(FrameHook::LateUpdate); }
     virtual void OnDisable() {}

@@ -21,6 +21,7 @@ Engine::Engine() {
     m_activeScene = std::make_unique<Scene>("Untitled");
     m_components.reserve(1024);
     m_fixedUpdateHooks.Reserve(1024);
+    m_inputUpdateHooks.Reserve(1024);
     m_updateHooks.Reserve(1024);
     m_lateUpdateHooks.Reserve(1024);
     m_startQueue.reserve(256);
@@ -60,9 +61,11 @@ bool Engine::Exists() {
 //  2. Components added since the last frame get their first run (Start). A scene loaded at
 //     the end of the last frame becomes drawable here.
 //  3. Physics: as many fixed steps as the accumulated game time holds; each step runs the
-//     FixedUpdate calls, then the systems' FixedStep (simulation, then contact calls).
+//     FixedUpdate calls, then the systems' FixedStep (simulation, joint breaking and
+//     projection, pose write-back, then the contact calls).
 //  4. First runs of components made during the physics steps.
-//  5. Systems' BeforeUpdate (UI pointer routing, input sampling).
+//  5. Systems' BeforeUpdate (UI pointer routing, input sampling), then InputUpdate calls (in
+//     creation order): controllers copy the input their readers use.
 //  6. Update calls, in creation order.
 //  7. Routines whose wait is over resume (one-frame waits, seconds, routines, operations).
 //  8. Systems' BeforeLateUpdate (animation sampling).
@@ -83,6 +86,8 @@ void Engine::RunFrame(float deltaTime, double realtimeSinceStartup) {
     RunPendingStarts();
 
     ForEachSystem([&](EngineSystem& system) { system.BeforeUpdate(m_clock.deltaTime); });
+    RunFrameHooks(m_inputUpdateHooks, FrameHook::InputUpdate,
+                  [](Component& c) { c.InputUpdate(); });
 
     RunFrameHooks(m_updateHooks, FrameHook::Update, [](Component& c) { c.Update(); });
 
@@ -369,6 +374,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::OnComponentAttached(Component& component) {
     component.m_registryIndex = m_components.size();
     m_fixedUpdateHooks.Add(m_components.size());
+    m_inputUpdateHooks.Add(m_components.size());
     m_updateHooks.Add(m_components.size());
     m_lateUpdateHooks.Add(m_components.size());
     m_components.push_back(&component);
@@ -625,8 +631,8 @@ void Engine::Unregister(Component& component) {
 }
 
 void Engine::CompactRegistry() {
-    const bool hooksDropped = m_fixedUpdateHooks.HasDropped() || m_updateHooks.HasDropped() ||
-                              m_lateUpdateHooks.HasDropped();
+    const bool hooksDropped = m_fixedUpdateHooks.HasDropped() || m_inputUpdateHooks.HasDropped() ||
+                              m_updateHooks.HasDropped() || m_lateUpdateHooks.HasDropped();
     if (m_registryHoles == 0 && !hooksDropped) {
         return;
     }
@@ -643,6 +649,7 @@ void Engine::CompactRegistry() {
                                     : FrameHookList::kDropped;
     };
     m_fixedUpdateHooks.Compact(newPlace);
+    m_inputUpdateHooks.Compact(newPlace);
     m_updateHooks.Compact(newPlace);
     m_lateUpdateHooks.Compact(newPlace);
     kept = 0;

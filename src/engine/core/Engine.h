@@ -202,6 +202,7 @@ private:
 
     std::vector<Component*> m_components; // creation order; null where destroyed
     FrameHookList m_fixedUpdateHooks;
+    FrameHookList m_inputUpdateHooks;
     FrameHookList m_updateHooks;
     FrameHookList m_lateUpdateHooks;
     std::vector<Component*> m_startQueue;

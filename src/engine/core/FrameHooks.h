@@ -7,7 +7,7 @@
 namespace engine {
 
 // The per-frame hooks a component may override; a bit each in Component::m_emptyHooks.
-enum class FrameHook : uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4 };
+enum class FrameHook : uint8_t { FixedUpdate = 1, InputUpdate = 2, Update = 4, LateUpdate = 8 };
 
 // The registry places (in the engine's component list) of the components whose hook of one
 // kind may do something, in creation order. A component whose hook turned out to be the base

@@ -30,16 +30,21 @@ bool ParseInt(std::string_view word, int& out) {
 }
 
 std::optional<TouchPhase> ParsePhase(std::string_view word) {
-    if (word == "began")
+    if (word == "began") {
         return TouchPhase::Began;
-    if (word == "moved")
+    }
+    if (word == "moved") {
         return TouchPhase::Moved;
-    if (word == "stationary")
+    }
+    if (word == "stationary") {
         return TouchPhase::Stationary;
-    if (word == "ended")
+    }
+    if (word == "ended") {
         return TouchPhase::Ended;
-    if (word == "cancelled" || word == "canceled")
+    }
+    if (word == "cancelled" || word == "canceled") {
         return TouchPhase::Canceled;
+    }
     return std::nullopt;
 }
 

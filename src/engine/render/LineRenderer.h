@@ -13,6 +13,8 @@ namespace engine {
 // are in world space unless UseWorldSpace is off (then in the object's space).
 class LineRenderer : public Renderer {
 public:
+    LineRenderer() : m_registration(this, &RenderWorld::LineRenderers) {}
+
     // View: the ribbon turns to face the camera. Flat: it lies in the x-z plane (marks on
     // the ice), facing up.
     enum class Alignment { View, Flat };
@@ -58,6 +60,7 @@ public:
     void WorldPositions(std::vector<Vector3>& out) const;
 
 private:
+    RenderRegistration<LineRenderer> m_registration;
     std::vector<Vector3> m_positions;
     float m_startWidth = 0.1f;
     float m_endWidth = 0.1f;

@@ -20,6 +20,8 @@ namespace engine {
 // as a two-sided quad in its own colour, fading out at the end of its life.
 class ParticleSystem : public Renderer {
 public:
+    ParticleSystem() : m_registration(this, &RenderWorld::ParticleSystems) {}
+
     enum class SimulationSpace { World, Local };
 
     struct Particle {
@@ -81,6 +83,7 @@ private:
     float Random01();
     float RandomRange(float min, float max) { return min + (max - min) * Random01(); }
 
+    RenderRegistration<ParticleSystem> m_registration;
     Settings m_settings;
     std::vector<Particle> m_particles; // the pool: [0, m_aliveCount) are alive
     size_t m_aliveCount = 0;

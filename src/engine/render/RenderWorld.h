@@ -12,11 +12,16 @@ namespace engine {
 class Camera;
 class ImmediateGui;
 class Light;
-class Renderer;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class SkinnedMeshRenderer;
+class TextMesh;
 
-// The engine's record of what can be drawn: renderers, cameras, lights and immediate-mode GUI
-// components in creation order, plus the render settings. Components join when made and
-// leave when destroyed; whoever draws checks IsActiveAndEnabled.
+// The engine's record of what can be drawn: each kind of renderer, cameras, lights and
+// immediate-mode GUI components in creation order, plus the render settings. Components join
+// their kind's list when made and leave when destroyed, so a drawer walks the kind it draws;
+// whoever draws checks IsActiveAndEnabled.
 class RenderWorld : public EngineSystem {
 public:
     // The running engine's render world; null without an engine.
@@ -34,7 +39,11 @@ public:
         std::vector<T*> m_items;
     };
 
-    Registry<Renderer>& Renderers() { return m_renderers; }
+    Registry<MeshRenderer>& MeshRenderers() { return m_meshRenderers; }
+    Registry<SkinnedMeshRenderer>& SkinnedMeshRenderers() { return m_skinnedMeshRenderers; }
+    Registry<LineRenderer>& LineRenderers() { return m_lineRenderers; }
+    Registry<ParticleSystem>& ParticleSystems() { return m_particleSystems; }
+    Registry<TextMesh>& TextMeshes() { return m_textMeshes; }
     Registry<Camera>& Cameras() { return m_cameras; }
     Registry<Light>& Lights() { return m_lights; }
     Registry<ImmediateGui>& Guis() { return m_guis; }
@@ -48,7 +57,11 @@ public:
     void SetLastFrameStats(const RenderStats& stats) { m_lastFrame = stats; }
 
 private:
-    Registry<Renderer> m_renderers;
+    Registry<MeshRenderer> m_meshRenderers;
+    Registry<SkinnedMeshRenderer> m_skinnedMeshRenderers;
+    Registry<LineRenderer> m_lineRenderers;
+    Registry<ParticleSystem> m_particleSystems;
+    Registry<TextMesh> m_textMeshes;
     Registry<Camera> m_cameras;
     Registry<Light> m_lights;
     Registry<ImmediateGui> m_guis;

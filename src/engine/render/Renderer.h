@@ -12,11 +12,10 @@
 
 namespace engine {
 
-// Something drawn in the 3D scene with materials. Disable the component to hide it.
+// Something drawn in the 3D scene with materials. Disable the component to hide it. Each kind
+// joins its own list of the render world.
 class Renderer : public Component {
 public:
-    Renderer() : m_registration(this, &RenderWorld::Renderers) {}
-
     // The first material; null when there is none.
     const std::shared_ptr<Material>& GetMaterial() const;
     // Replaces the first material (adds it when the list is empty).
@@ -32,7 +31,6 @@ public:
     void SetReceiveShadows(bool receive) { m_receiveShadows = receive; }
 
 private:
-    RenderRegistration<Renderer> m_registration;
     std::vector<std::shared_ptr<Material>> m_materials;
     bool m_castShadows = true;
     bool m_receiveShadows = true;
@@ -42,12 +40,15 @@ private:
 // colours the whole mesh.
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() : m_registration(this, &RenderWorld::MeshRenderers) {}
+
     const std::shared_ptr<Mesh>& GetMesh() const { return m_mesh; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
     // The mesh's bounds moved to world space (a box around the transformed box).
     Bounds WorldBounds() const;
 
 private:
+    RenderRegistration<MeshRenderer> m_registration;
     std::shared_ptr<Mesh> m_mesh;
 };
 
@@ -56,6 +57,8 @@ private:
 // material re-colours the whole body.
 class SkinnedMeshRenderer : public Renderer {
 public:
+    SkinnedMeshRenderer() : m_registration(this, &RenderWorld::SkinnedMeshRenderers) {}
+
     struct Part {
         std::shared_ptr<Mesh> mesh;
         Ref<GameObject> bone;
@@ -73,6 +76,7 @@ public:
     void SetLocalBounds(const Bounds& bounds) { m_localBounds = bounds; }
 
 private:
+    RenderRegistration<SkinnedMeshRenderer> m_registration;
     std::vector<Part> m_parts;
     Bounds m_localBounds{{0.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 0.5f}};
 };

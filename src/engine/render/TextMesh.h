@@ -26,7 +26,7 @@ public:
     // How lines of different lengths line up.
     enum class Alignment { Left, Center, Right };
 
-    TextMesh() { SetCastShadows(false); }
+    TextMesh() : m_registration(this, &RenderWorld::TextMeshes) { SetCastShadows(false); }
 
     const std::string& Text() const { return m_text; }
     void SetText(std::string text) { m_text = std::move(text); }
@@ -49,6 +49,7 @@ public:
     void SetFaceCamera(bool face) { m_faceCamera = face; }
 
 private:
+    RenderRegistration<TextMesh> m_registration;
     std::string m_text;
     float m_characterSize = 1.0f;
     Color m_color = Color::White();

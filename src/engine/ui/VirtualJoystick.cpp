@@ -22,7 +22,7 @@ Image* MakeStickImage(const char* name, Transform& parent, const Color& color) {
     rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
     auto* image = object->AddComponent<Image>();
     image->SetColor(color);
-    image->SetSpriteName("circle"); // a stick's base and knob are round
+    image->SetShape(Image::Shape::Ellipse); // a stick's base and knob are round
     image->SetRaycastTarget(false);
     image->SetEnabled(false);
     return image;

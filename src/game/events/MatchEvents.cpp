@@ -16,7 +16,7 @@ bool MatchEvents::IsListening() {
     return static_cast<bool>(CurrentListener());
 }
 
-void MatchEvents::Emit(std::string_view name, nlohmann::json fields) {
+void MatchEvents::Emit(std::string_view name, const nlohmann::json& fields) {
     if (!IsListening()) {
         return;
     }

@@ -15,7 +15,8 @@ public:
     static void SetListener(Listener listener);
     static bool IsListening();
     // `fields` are added to {"event": name}; the listener adds the frame number.
-    static void Emit(std::string_view name, nlohmann::json fields = nlohmann::json::object());
+    static void Emit(std::string_view name,
+                     const nlohmann::json& fields = nlohmann::json::object());
 };
 
 } // namespace Skater

@@ -19,7 +19,7 @@ void ControlPlayer::Start() {
     skater->ChangeMaterial(static_cast<int>(GetCharaType()));
 }
 
-void ControlPlayer::Update() {
+void ControlPlayer::InputUpdate() {
     if (!m_isAutoSkating) {
         if (const engine::VirtualJoystick* joystick = m_joystick.Get()) {
             m_virtualInput.Direction = joystick->Direction();

@@ -19,7 +19,9 @@ public:
     bool IsAutoSkating() const { return m_isAutoSkating; }
 
     void Start() override;
-    void Update() override;
+    // The stick's direction and touch (or the auto-skating course) go into the input record
+    // in the input phase, so the skater's Update steers by this frame's input.
+    void InputUpdate() override;
 
 private:
     engine::Ref<engine::VirtualJoystick> m_joystick;

@@ -48,7 +48,7 @@ void AddPiece(engine::GameObject& parent, const Piece& piece, float grow, const 
     auto* image = object->AddComponent<engine::Image>();
     image->SetColor(color);
     if (piece.round) {
-        image->SetSpriteName("circle");
+        image->SetShape(engine::Image::Shape::Ellipse);
     }
     image->SetRaycastTarget(false);
 }

@@ -15,6 +15,7 @@
 #include "game/match/TutorialEight.h"
 #include "game/scene/HintHand.h"
 #include "game/scene/LocalizedRanks.h"
+#include "game/show/CrownIcon.h"
 #include "util/SetLocalize.h"
 
 namespace Skater {
@@ -44,12 +45,11 @@ GameObject* Stretched(const char* name, GameObject& parent) {
     return object;
 }
 
-engine::Image* AddImage(GameObject& object, const Color& color, const char* sprite = nullptr) {
+engine::Image* AddImage(GameObject& object, const Color& color,
+                        engine::Image::Shape shape = engine::Image::Shape::Rectangle) {
     auto* image = object.AddComponent<engine::Image>();
     image->SetColor(color);
-    if (sprite != nullptr) {
-        image->SetSpriteName(sprite);
-    }
+    image->SetShape(shape);
     image->SetRaycastTarget(false);
     return image;
 }
@@ -92,9 +92,10 @@ ClockUI* BuildClock(GameObject& area) {
     GameObject* clock = Element("Clock", area, {0.0f, 1.0f},
                                 {kMargin + kSize * 0.5f, -kMargin - kSize * 0.5f}, {kSize, kSize});
     clock->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    AddImage(*clock, Color(0.1f, 0.14f, 0.3f, 0.6f), "circle");
+    AddImage(*clock, Color(0.1f, 0.14f, 0.3f, 0.6f), engine::Image::Shape::Ellipse);
     GameObject* fill = Element("Fill", *clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 130.0f});
-    engine::Image* fillImage = AddImage(*fill, Color::FromBytes(255, 210, 70), "circle");
+    engine::Image* fillImage =
+        AddImage(*fill, Color::FromBytes(255, 210, 70), engine::Image::Shape::Ellipse);
     fillImage->SetType(engine::Image::Type::Filled);
     fillImage->SetFillMethod(engine::Image::FillMethod::Radial360);
     fillImage->SetFillOrigin(static_cast<int>(engine::Image::Origin360::Top));
@@ -121,7 +122,8 @@ PlayerScoreUI* BuildScore(GameObject& area) {
     // Left of the rank ("1st"), which is right-aligned.
     GameObject* crown =
         Element("CrownIcon", *panel, {1.0f, 1.0f}, {-130.0f, -10.0f}, {72.0f, 60.0f});
-    engine::Image* crownImage = AddImage(*crown, Color::FromBytes(255, 200, 30), "crown");
+    engine::Image* crownImage = AddImage(*crown, Color::FromBytes(255, 200, 30));
+    crownImage->SetTriangles(MakeCrownIconTriangles());
     GameObject* score = Element("Score", *panel, {1.0f, 0.0f}, {-18.0f, 4.0f}, {320.0f, 96.0f});
     engine::Text* scoreText = AddText(*score, "0.00", 76, Color::FromBytes(255, 224, 80),
                                       engine::TextAnchor::MiddleRight);

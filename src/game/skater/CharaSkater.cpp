@@ -389,16 +389,27 @@ void CharaSkater::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Layer() != CommonDefines::OBJ_LAYER_ABYSS) {
         return;
     }
-    // A knocked-down skater's rag-doll parts enter one after the other: the fall is one event.
+    ReportFallIntoAbyss();
+    if (m_id == 0) { // rivals may fall without effect
+        if (SkatingArena* arena = m_arena.Get()) {
+            arena->FallIntoTheAbyss(&GetGameObject());
+        }
+    }
+}
+
+void CharaSkater::OnRagdollPartTrigger(engine::Collider& other) {
+    // A knocked-down skater has lost already: its doll's fall is reported and changes nothing.
+    if (other.GetGameObject().Layer() == CommonDefines::OBJ_LAYER_ABYSS) {
+        ReportFallIntoAbyss();
+    }
+}
+
+void CharaSkater::ReportFallIntoAbyss() {
+    // A rag doll's parts enter one after the other: the fall is one event.
     if (!m_fellIntoAbyss) {
         m_fellIntoAbyss = true;
         if (MatchEvents::IsListening()) {
             MatchEvents::Emit("abyss", {{"id", m_id}});
-        }
-    }
-    if (m_id == 0) { // rivals may fall without effect
-        if (SkatingArena* arena = m_arena.Get()) {
-            arena->FallIntoTheAbyss(&GetGameObject());
         }
     }
 }

@@ -105,6 +105,8 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // A trigger entered by a part of this skater's rag doll (see RagdollPart).
+    void OnRagdollPartTrigger(engine::Collider& other);
 
     // Tuning (the template may override these defaults).
     float m_joystickForce = 10.0f;
@@ -140,6 +142,7 @@ private:
     friend struct ::CharaSkaterTestAccess; // tests set scores before the scoring rules exist
 
     void changeState(State newState);
+    void ReportFallIntoAbyss();
     void updateState_Skating();
     void updateState_Jumping();
     void applyPushAndSpeedCap();

@@ -10,6 +10,7 @@
 #include "game/events/MatchEvents.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/RagdollMaker.h"
+#include "game/skater/RagdollPart.h"
 #include "game/skater/SkatingArena.h"
 #include "game/skater/StolenScore.h"
 #include "game/sound/MatchSounds.h"
@@ -196,6 +197,13 @@ void CharaSkater::ChangeRagdoll() {
     if (SkatingArena* arena = m_arena.Get()) {
         if (RagdollMaker* maker = arena->GetComponent<RagdollMaker>()) {
             maker->CopyRagdoll(&GetGameObject());
+        }
+    }
+    std::vector<engine::Rigidbody*> parts;
+    GetGameObject().GetComponentsInChildren(parts);
+    for (engine::Rigidbody* part : parts) {
+        if (part != m_rigidbody) {
+            part->GetGameObject().AddComponent<RagdollPart>(*this);
         }
     }
 }

@@ -88,29 +88,30 @@ void SceneRenderer::AddInstance(const std::shared_ptr<Mesh>& mesh, const Materia
 void SceneRenderer::CollectBatches(RenderWorld& world) {
     m_batches.BeginFrame();
     m_shadowBatches.BeginFrame();
-    for (Renderer* renderer : world.Renderers().Items()) {
-        if (!renderer->IsActiveAndEnabled()) {
-            continue;
-        }
-        if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
+    for (MeshRenderer* meshRenderer : world.MeshRenderers().Items()) {
+        if (meshRenderer->IsActiveAndEnabled()) {
             AddInstance(meshRenderer->GetMesh(), meshRenderer->GetMaterial().get(),
                         meshRenderer->GetTransform().LocalToWorldMatrix(),
                         meshRenderer->CastShadows());
-        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
-            const auto& materials = skinned->Materials();
-            for (const SkinnedMeshRenderer::Part& part : skinned->Parts()) {
-                GameObject* bone = part.bone.Get();
-                if (bone == nullptr || !bone->ActiveInHierarchy()) {
-                    continue;
-                }
-                const size_t index = static_cast<size_t>(std::max(part.materialIndex, 0));
-                const Material* material = index < materials.size() ? materials[index].get()
-                                           : materials.empty()      ? nullptr
-                                                                    : materials.front().get();
-                AddInstance(part.mesh, material,
-                            bone->GetTransform().LocalToWorldMatrix() * part.offset,
-                            skinned->CastShadows());
+        }
+    }
+    for (SkinnedMeshRenderer* skinned : world.SkinnedMeshRenderers().Items()) {
+        if (!skinned->IsActiveAndEnabled()) {
+            continue;
+        }
+        const auto& materials = skinned->Materials();
+        for (const SkinnedMeshRenderer::Part& part : skinned->Parts()) {
+            GameObject* bone = part.bone.Get();
+            if (bone == nullptr || !bone->ActiveInHierarchy()) {
+                continue;
             }
+            const size_t index = static_cast<size_t>(std::max(part.materialIndex, 0));
+            const Material* material = index < materials.size() ? materials[index].get()
+                                       : materials.empty()      ? nullptr
+                                                                : materials.front().get();
+            AddInstance(part.mesh, material,
+                        bone->GetTransform().LocalToWorldMatrix() * part.offset,
+                        skinned->CastShadows());
         }
     }
 }
@@ -291,9 +292,8 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
 void SceneRenderer::CollectLines(RenderWorld& world) {
     m_blendedLines.clear();
     m_additiveLines.clear();
-    for (Renderer* renderer : world.Renderers().Items()) {
-        auto* line = dynamic_cast<LineRenderer*>(renderer);
-        if (line == nullptr || !line->IsActiveAndEnabled() || line->PositionCount() < 2) {
+    for (LineRenderer* line : world.LineRenderers().Items()) {
+        if (!line->IsActiveAndEnabled() || line->PositionCount() < 2) {
             continue;
         }
         const Material* material = line->GetMaterial().get();
@@ -334,9 +334,8 @@ void SceneRenderer::AddLines(const std::vector<LineRenderer*>& lines, const Came
 
 void SceneRenderer::AddParticles(RenderWorld& world, const Camera& camera, GeometryBatch& batch) {
     const Vector3 eye = camera.GetTransform().Position();
-    for (Renderer* renderer : world.Renderers().Items()) {
-        auto* system = dynamic_cast<ParticleSystem*>(renderer);
-        if (system == nullptr || !system->IsActiveAndEnabled()) {
+    for (ParticleSystem* system : world.ParticleSystems().Items()) {
+        if (!system->IsActiveAndEnabled()) {
             continue;
         }
         const float aspect = system->GetSettings().aspect;
@@ -364,9 +363,8 @@ void SceneRenderer::AddParticles(RenderWorld& world, const Camera& camera, Geome
 
 void SceneRenderer::AddTexts(RenderWorld& world, const Camera& camera, FontAtlas& font,
                              GeometryBatch& batch) {
-    for (Renderer* renderer : world.Renderers().Items()) {
-        auto* text = dynamic_cast<TextMesh*>(renderer);
-        if (text == nullptr || !text->IsActiveAndEnabled() || text->Text().empty()) {
+    for (TextMesh* text : world.TextMeshes().Items()) {
+        if (!text->IsActiveAndEnabled() || text->Text().empty()) {
             continue;
         }
         const int anchor = static_cast<int>(text->GetAnchor());

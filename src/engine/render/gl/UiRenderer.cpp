@@ -9,25 +9,15 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
-#include <string_view>
 
 namespace engine::gl {
 
 namespace {
 
 constexpr int kCircleSegments = 48;
-
-// True when `text` holds `word` (lower case), ignoring the case of ASCII letters.
-bool ContainsWord(std::string_view text, std::string_view word) {
-    const auto lower = [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); };
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), [&](char a, char b) {
-               return lower(static_cast<unsigned char>(a)) == b;
-           }) != text.end();
-}
 
 // The point on the shape's outline in direction `angle` (radians, 0 = right,
 // counter-clockwise), for a rectangle or an inscribed ellipse.
@@ -43,48 +33,19 @@ Vector2 Outline(const Rect& r, float angle, bool round) {
     return c + d * std::min(sx, sy);
 }
 
-// A crown in the rectangle: a band with three spikes, a bead on each tip.
-void AddCrown(GeometryBatch& batch, const Rect& r, uint32_t color) {
-    auto at = [&](float x, float y) {
+// The image's own triangles, mapped from its unit square into `r`.
+void AddTriangles(GeometryBatch& batch, const Rect& r, const std::vector<Vector2>& points,
+                  uint32_t color) {
+    auto at = [&](Vector2 p) {
         return GeometryBatch::Vertex{
-            {r.x + r.width * x, r.y + r.height * y, 0}, {-1.0f, -1.0f}, color, 0};
+            {r.x + r.width * p.x, r.y + r.height * p.y, 0}, {-1.0f, -1.0f}, color, 0};
     };
-    constexpr float kBand = 0.42f;
-    batch.AddQuad(at(0.08f, 0.0f), at(0.92f, 0.0f), at(0.96f, kBand), at(0.04f, kBand));
-    batch.AddTriangle(at(0.04f, kBand), at(0.4f, kBand), at(0.06f, 0.84f));
-    batch.AddTriangle(at(0.28f, kBand), at(0.72f, kBand), at(0.5f, 0.9f));
-    batch.AddTriangle(at(0.6f, kBand), at(0.96f, kBand), at(0.94f, 0.84f));
-    const float bead = std::min(r.width, r.height) * 0.09f;
-    for (const Vector2 tip : {Vector2{0.06f, 0.84f}, Vector2{0.5f, 0.9f}, Vector2{0.94f, 0.84f}}) {
-        const Vector2 c{r.x + r.width * tip.x, r.y + r.height * tip.y};
-        const GeometryBatch::Vertex centre{{c.x, c.y, 0}, {-1.0f, -1.0f}, color, 0};
-        constexpr int kSteps = 12;
-        for (int i = 0; i < kSteps; ++i) {
-            const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
-            const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSteps;
-            batch.AddTriangle(
-                centre,
-                {{c.x + bead * std::cos(a0), c.y + bead * std::sin(a0), 0}, {-1, -1}, color, 0},
-                {{c.x + bead * std::cos(a1), c.y + bead * std::sin(a1), 0}, {-1, -1}, color, 0});
-        }
+    for (size_t i = 0; i + 2 < points.size(); i += 3) {
+        batch.AddTriangle(at(points[i]), at(points[i + 1]), at(points[i + 2]));
     }
 }
 
 } // namespace
-
-bool IsCrownSprite(const std::string& spriteName) {
-    return ContainsWord(spriteName, "crown");
-}
-
-bool IsRoundSprite(const std::string& spriteName) {
-    for (const char* word : {"circle", "round", "knob", "stick", "handle", "base", "clock", "timer",
-                             "dot", "disc", "ring"}) {
-        if (ContainsWord(spriteName, word)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 void UiRenderer::Collect(const Transform& node) {
     const GameObject& object = node.GetGameObject();
@@ -133,15 +94,16 @@ void UiRenderer::AddGraphic(const Graphic& graphic) {
         return;
     }
     const auto* image = dynamic_cast<const Image*>(&graphic);
-    const bool round = image != nullptr && IsRoundSprite(image->SpriteName());
+    const Image::Shape shape = image != nullptr ? image->GetShape() : Image::Shape::Rectangle;
+    const uint32_t packed = GeometryBatch::Pack(color);
+    if (shape == Image::Shape::Triangles) {
+        AddTriangles(m_batch, r, *image->Triangles(), packed);
+        return;
+    }
+    const bool round = shape == Image::Shape::Ellipse;
     const bool filled = image != nullptr && image->GetType() == Image::Type::Filled;
     const float amount = filled ? image->FillAmount() : 1.0f;
     if (amount <= 0.0f) {
-        return;
-    }
-    const uint32_t packed = GeometryBatch::Pack(color);
-    if (image != nullptr && !filled && IsCrownSprite(image->SpriteName())) {
-        AddCrown(m_batch, r, packed);
         return;
     }
     const Vector2 solid{-1.0f, -1.0f};

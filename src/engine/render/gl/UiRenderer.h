@@ -40,10 +40,4 @@ private:
     std::vector<Graphic*> m_nodeGraphics;
 };
 
-// True for sprite names drawn as a crown (the leader's icon).
-bool IsCrownSprite(const std::string& spriteName);
-
-// True for sprite names the game draws as a disc (joystick parts, the clock, dots).
-bool IsRoundSprite(const std::string& spriteName);
-
 } // namespace engine::gl
