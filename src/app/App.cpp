@@ -152,9 +152,9 @@ void RunWindow(engine::Engine& engine, WindowRunner& window, RunSetup& setup, Ru
 // The first scene the options ask for, or an empty name (with the line said) when the engine
 // has no such scene.
 std::string FirstScene(const engine::Engine& engine, const Options& options) {
-    const std::string scene = options.boot            ? BootSceneName()
-                              : options.scene.empty() ? FirstSceneName()
-                                                      : options.scene;
+    std::string scene = options.boot            ? BootSceneName()
+                        : options.scene.empty() ? FirstSceneName()
+                                                : options.scene;
     if (engine.HasScene(scene)) {
         return scene;
     }
