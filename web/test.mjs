@@ -238,7 +238,8 @@ async function seededResult(browser, url) {
 async function matchResult(browser, url) {
   const page = await openPage(browser);
   await page.goto(`${url}?scene=Game&autopilot&seed=11`);
-  const line = await waitForLine(page, (l) => /^match \d+:/.test(l), 90000);
+  // A slow software renderer plays the match slower than real time (the frame time is capped).
+  const line = await waitForLine(page, (l) => /^match \d+:/.test(l), 180000);
   check('an autopilot match in the page ends with a result line', line !== null, line || 'none');
   await sleep(700); // the banner has popped in; the bot soon starts the next match
   const result = await screenshot(page, 'result');
