@@ -21,6 +21,7 @@ protected:
 
 TEST_F(GameCameraTest, StandsAtTheWorldOffsetAndLooksJustAboveTheSkater) {
     UntilWaitingForTouch();
+    Press(); // until the first touch the start view's orbit holds the camera
     const engine::Vector3 p = Player()->GetTransform().Position();
     const engine::Vector3 camera = Follow()->GetTransform().Position();
     const engine::Vector3 offset = Follow()->m_positionWorldOffset;

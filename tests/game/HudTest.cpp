@@ -241,7 +241,7 @@ TEST_P(SafeAreaLayoutTest, PanelsHintAndResultLieInsideThePaddedArea) {
     const engine::Rect safe{insets.left, insets.bottom, 720.0f - insets.left - insets.right,
                             1280.0f - insets.top - insets.bottom};
     UntilWaitingForTouch();
-    ExpectInside("MatchCanvas/SafeArea/TutorialEight", safe);
+    ExpectInside("MatchCanvas/SafeArea/StartView/TutorialEight", safe);
     Tap();
     Frames(2);
     for (const char* path : {"MatchCanvas/SafeArea/Clock", "MatchCanvas/SafeArea/PlayerScore",

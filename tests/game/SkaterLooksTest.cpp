@@ -25,7 +25,7 @@ const SkinnedMeshRenderer::Part* FindHeadPart(const SkinnedMeshRenderer& body,
     return nullptr;
 }
 
-// The hat is the suit-coloured round part on the head, the hair the one in "Hair". Where the
+// The hat is the accent-coloured round part on the head, the hair the one in "Hair". Where the
 // hair is under the hat (above the hat's middle) it must stay clearly inside it: two shells
 // at nearly the same depth flicker through each other.
 TEST(SkaterLooksTest, HairStaysInsideTheHatUnderIt) {
@@ -38,7 +38,7 @@ TEST(SkaterLooksTest, HairStaysInsideTheHatUnderIt) {
     const auto* body = skater->GetComponent<SkinnedMeshRenderer>();
     ASSERT_NE(body, nullptr);
     const SkinnedMeshRenderer::Part* hair = FindHeadPart(*body, "Hair");
-    const SkinnedMeshRenderer::Part* hat = FindHeadPart(*body, body->Materials()[0]->Name());
+    const SkinnedMeshRenderer::Part* hat = FindHeadPart(*body, "SkaterAccent");
     ASSERT_NE(hair, nullptr);
     ASSERT_NE(hat, nullptr);
     const float hatRadius = hat->mesh->GetBounds().extents.y;

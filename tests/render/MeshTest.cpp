@@ -93,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
               {2, 0.5f, 2},
               {0, 0, 0}},
         Shape{"Disc", [] { return Mesh::Disc(3.0f, 16); }, {-3, 0, -3}, {3, 0, 3}, {0, -1, 0}},
+        Shape{"DiscInRings",
+              [] { return Mesh::Disc(3.0f, 16, 5); },
+              {-3, 0, -3},
+              {3, 0, 3},
+              {0, -1, 0}},
         Shape{
             "Ring", [] { return Mesh::Ring(2.0f, 3.0f, 16); }, {-3, 0, -3}, {3, 0, 3}, {0, -1, 0}},
         Shape{"Cone",

@@ -198,4 +198,33 @@ TEST_F(RenderSmoke, AnAdditiveLineAddsLightAndVanishesWhenBlack) {
     EXPECT_NEAR(black.b, ice.b, 1);
 }
 
+// Ice drawn with the ice pattern keeps its own colour inside and shows its glow colour only
+// along its edge, where it darkens the ice under the glow so that the colour reads.
+TEST_F(RenderSmoke, IcePatternGlowsInItsEmissionColourAlongTheEdgeOnly) {
+    const demo::OffscreenGl gl(kWidth, kHeight);
+    if (!gl.Ok()) {
+        GTEST_SKIP() << "no OpenGL 3.3 context can be had here (" << gl.Error() << ")";
+    }
+    engine::Platform::Instance().SetScreenSize(kWidth, kHeight);
+    demo::BuildRink(0);
+    engine::GameObject::Find("Rim")->SetActive(false);
+    auto* ice = engine::GameObject::Find("Ice")->GetComponent<engine::MeshRenderer>();
+    ice->GetMaterial()->SetPattern(engine::Material::Pattern::Ice, 10.0f);
+    ice->GetMaterial()->SetEmission(engine::Color(1.0f, 0.0f, 0.0f));
+    Frames(1);
+    engine::gl::FrameRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    renderer.Render(kWidth, kHeight);
+    const std::vector<unsigned char> pixels = engine::gl::ReadPixels(kWidth, kHeight);
+    engine::Camera* camera = engine::Camera::Main();
+
+    const Rgb inside = At(pixels, camera->WorldToScreenPoint({0.0f, 0.0f, -2.0f}));
+    EXPECT_GT(inside.b, inside.r) << inside.r << "," << inside.g << "," << inside.b;
+    EXPECT_GT(inside.r + inside.g + inside.b, 400) << "the ice stays bright inside";
+    const Rgb edge = At(pixels, camera->WorldToScreenPoint({0.0f, 0.0f, 9.82f}));
+    EXPECT_GT(edge.r, edge.b + 60) << edge.r << "," << edge.g << "," << edge.b;
+    EXPECT_GT(edge.r, edge.g + 60);
+}
+
 } // namespace

@@ -13,6 +13,17 @@ namespace engine {
 // giving one renderer another pointer changes only that renderer.
 class Material {
 public:
+    // A procedural look computed on the surface, in the mesh's own coordinates.
+    enum class Pattern {
+        None,
+        // A disc of ice of radius PatternSize: frost and scratches, a broad sheen, a darker
+        // band towards the edge and the emission colour glowing along the edge itself.
+        Ice,
+        // The side of a slab of ice PatternSize high (centred on y = 0): deeper parts are
+        // darker and the emission colour glows along the top lip.
+        IceWall,
+    };
+
     explicit Material(std::string name = "Material", const Color& color = Color::White())
         : m_name(std::move(name)), m_color(color) {}
 
@@ -32,6 +43,12 @@ public:
     // Strength of the specular highlight, 0 (matte) to 1 (glossy ice).
     float Smoothness() const { return m_smoothness; }
     void SetSmoothness(float smoothness) { m_smoothness = smoothness; }
+    Pattern GetPattern() const { return m_pattern; }
+    float PatternSize() const { return m_patternSize; }
+    void SetPattern(Pattern pattern, float size) {
+        m_pattern = pattern;
+        m_patternSize = size;
+    }
     // Transparent when the colour's alpha is below 1: drawn after opaque ones, blended.
     bool IsTransparent() const { return m_color.a < 1.0f; }
     // Additive lines add their colour (times alpha) to what is behind them, so black is
@@ -46,6 +63,8 @@ private:
     float m_smoothness = 0.2f;
     bool m_unlit = false;
     bool m_additive = false;
+    Pattern m_pattern = Pattern::None;
+    float m_patternSize = 1.0f;
 };
 
 } // namespace engine

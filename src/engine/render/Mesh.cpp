@@ -185,8 +185,13 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return Revolve("Cylinder", rows, segments);
 }
 
-std::shared_ptr<Mesh> Mesh::Disc(float radius, int segments) {
-    return Revolve("Disc", {{0.0f, 0.0f, {0, 1}}, {radius, 0.0f, {0, 1}}}, segments);
+std::shared_ptr<Mesh> Mesh::Disc(float radius, int segments, int rings) {
+    rings = std::max(rings, 1);
+    std::vector<ProfileRow> rows;
+    for (int i = 0; i <= rings; ++i) {
+        rows.push_back({radius * static_cast<float>(i) / static_cast<float>(rings), 0.0f, {0, 1}});
+    }
+    return Revolve("Disc", rows, segments);
 }
 
 std::shared_ptr<Mesh> Mesh::Ring(float innerRadius, float outerRadius, int segments) {

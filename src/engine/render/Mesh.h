@@ -42,8 +42,9 @@ public:
     static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 16,
                                          int capRings = 4);
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 16);
-    // A flat disc in the x-z plane facing up.
-    static std::shared_ptr<Mesh> Disc(float radius, int segments = 32);
+    // A flat disc in the x-z plane facing up, in `rings` rings of equal width (more rings give
+    // its vertices room for detail that shaders compute per vertex).
+    static std::shared_ptr<Mesh> Disc(float radius, int segments = 32, int rings = 1);
     // A flat annulus in the x-z plane facing up.
     static std::shared_ptr<Mesh> Ring(float innerRadius, float outerRadius, int segments = 32);
     // Base circle at y = 0, tip at y = height.

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/camera/GameCamera.h"
+#include "game/camera/StartOrbit.h"
 #include "game/match/GameMaster.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RagdollTemplate.h"
@@ -33,17 +34,24 @@ constexpr float kDesignAspect = 9.0f / 16.0f;
 constexpr engine::Vector3 kCameraOffset{0.0f, 10.5f, -10.0f};
 constexpr engine::Vector3 kCameraLookAt{0.0f, 0.8f, 0.0f};
 
-// A bright day above and a deep blue drop below the rink, which fades into it.
+// A clear night: the rink floats high over a sea of moonlit clouds ringed by far mountains,
+// stars above and sparks rising out of the deep violet drop below, which swallows whatever
+// falls.
 engine::Atmosphere MatchAtmosphere() {
     engine::Atmosphere atmosphere;
     atmosphere.enabled = true;
-    atmosphere.zenith = engine::Color::FromBytes(96, 170, 255);
-    atmosphere.horizon = engine::Color::FromBytes(226, 242, 255);
-    atmosphere.nadir = engine::Color::FromBytes(38, 72, 190);
+    atmosphere.zenith = engine::Color::FromBytes(8, 12, 46);
+    atmosphere.horizon = engine::Color::FromBytes(112, 96, 190);
+    atmosphere.nadir = engine::Color::FromBytes(14, 10, 48);
     atmosphere.fogStart = 30.0f;
     atmosphere.fogEnd = 120.0f;
     atmosphere.fogTop = -0.2f;
     atmosphere.fogBottom = -6.0f;
+    atmosphere.stars = 1.0f;
+    atmosphere.mountains = 0.055f;
+    atmosphere.clouds = engine::Color::FromBytes(176, 172, 245);
+    atmosphere.cloudHeight = -70.0f;
+    atmosphere.cloudCover = 0.55f;
     return atmosphere;
 }
 
@@ -99,6 +107,8 @@ void BuildGameScene() {
     GameCamera* camera = BuildCamera(tuning.Section("camera"));
     GameObject* rink = BuildRink(rinkRadius);
     const Hud hud = BuildHud();
+    // Until the first touch the camera circles the rink behind the start view.
+    camera->GetGameObject().AddComponent<StartOrbit>()->m_startView = hud.tutorialHint;
 
     GameObject* masterObject = GameObject::Create("GameMaster");
     auto* master = masterObject->AddComponent<GameMaster>();

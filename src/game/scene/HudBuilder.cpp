@@ -15,6 +15,7 @@
 #include "game/match/TutorialEight.h"
 #include "game/scene/HintHand.h"
 #include "game/scene/LocalizedRanks.h"
+#include "game/scene/StartView.h"
 #include "game/show/CrownIcon.h"
 #include "util/SetLocalize.h"
 
@@ -219,7 +220,9 @@ Hud BuildHud() {
     GameObject* area = SafeArea(*hud.canvas);
     hud.clock = BuildClock(*area);
     hud.score = BuildScore(*area);
-    hud.tutorialHint = BuildTutorialHint(*area);
+    // The start view holds the hint: the first touch hides them together.
+    hud.tutorialHint = BuildStartView(*area);
+    BuildTutorialHint(*hud.tutorialHint);
     GameObject* debug = Element("DebugText", *area, {0.0f, 0.0f}, {12.0f, 12.0f}, {-24.0f, 40.0f});
     debug->GetComponent<engine::RectTransform>()->anchorMax.x = 1.0f; // the safe area's width
     hud.debugText =

@@ -22,12 +22,14 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
-// Scars: about a blade's cut, pale blue-white light added to the brighter blue ice, the older
-// end thinner and fainter.
-constexpr float kScarTailWidth = 0.06f;
-constexpr float kScarHeadWidth = 0.1f;
-constexpr Color kScarTailColor{0.9f, 0.96f, 1.0f, 0.7f};
-constexpr Color kScarHeadColor{1.0f, 1.0f, 1.0f, 1.0f};
+// Scars: fine cuts of faint blue-white light added to the ice, the older end thinner and
+// fainter. Light enough that crossing scars stay below white, so skaters and gates read on a
+// rink full of them. Opaque colours of the light itself: the fade to black then dims a scar
+// steadily (a faint colour with a low alpha would brighten on its way to opaque black).
+constexpr float kScarTailWidth = 0.03f;
+constexpr float kScarHeadWidth = 0.055f;
+constexpr Color kScarTailColor{0.12f, 0.16f, 0.22f, 1.0f};
+constexpr Color kScarHeadColor{0.24f, 0.3f, 0.38f, 1.0f};
 
 // The gate's arch stands in the x-y plane, facing the match camera, which looks along +z:
 // two posts and a half circle over an opening a few skaters wide.

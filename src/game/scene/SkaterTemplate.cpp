@@ -15,6 +15,7 @@
 #include "game/scene/Tuning.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/IceBlade.h"
+#include "game/skater/SkaterAccent.h"
 #include "persistence/CommonDefines.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -80,8 +81,8 @@ engine::Matrix4 Offset(const Vector3& position, const Vector3& scale = Vector3(1
 }
 
 // Material slots of the body renderer; the suit comes first so that the controllers' material
-// switch recolours it.
-enum Slot { kSuit, kSkin, kBlade, kHair, kDark };
+// switch recolours it. The accent (hat and scarf) is the skater's own colour by id.
+enum Slot { kSuit, kSkin, kBlade, kHair, kDark, kAccent };
 
 GameObject* BuildSkater(const Tuning& tuning,
                         const std::shared_ptr<const engine::AnimatorController>& controller,
@@ -121,14 +122,22 @@ GameObject* BuildSkater(const Tuning& tuning,
     auto* body = root->AddComponent<engine::SkinnedMeshRenderer>();
     // A skater wears the rivals' suit until its controller gives it its own (the player's
     // controller switches to the player's).
-    body->SetMaterials({looks.rival, looks.skin, looks.blade, looks.hair, looks.dark});
+    body->SetMaterials(
+        {looks.rival, looks.skin, looks.blade, looks.hair, looks.dark, SkaterAccent::Material(1)});
     body->AddPart(looks.skirt, *hips, Offset({0.0f, -0.2f, 0.0f}), kSuit);
     body->AddPart(looks.torso, *spine, Offset({0.0f, 0.2f, 0.0f}, {1.0f, 1.0f, 0.85f}), kSuit);
     body->AddPart(looks.head, *head, Offset({0.0f, 0.17f, 0.0f}), kSkin);
     // The hair sits low and back so that under the hat it stays well inside it (the two
     // shells would fight for the same depth) and shows only below the brim.
     body->AddPart(looks.head, *head, Offset({0.0f, 0.15f, -0.045f}, {1.08f, 1.0f, 1.04f}), kHair);
-    body->AddPart(looks.head, *head, Offset({0.0f, 0.28f, -0.02f}, {1.1f, 0.7f, 1.1f}), kSuit);
+    body->AddPart(looks.head, *head, Offset({0.0f, 0.28f, -0.02f}, {1.1f, 0.7f, 1.1f}), kAccent);
+    // A scarf round the neck with its end down the back: seen from the camera behind and
+    // above, it and the hat say who is who.
+    GameObject* chest = &skeleton[SkaterBone::Chest];
+    // The scarf is the head's sphere squashed, so that hat and scarf draw as one batch a colour.
+    body->AddPart(looks.head, *chest, Offset({0.0f, 0.25f, -0.01f}, {0.86f, 0.3f, 0.78f}), kAccent);
+    body->AddPart(looks.head, *chest, Offset({0.07f, 0.1f, -0.215f}, {0.24f, 0.6f, 0.12f}),
+                  kAccent);
     body->AddPart(looks.bead, *head, Offset({0.0f, 0.47f, -0.02f}, Vector3(2.2f)), kBlade);
     for (const float side : {-1.0f, 1.0f}) {
         body->AddPart(looks.bead, *head, Offset({side * 0.085f, 0.2f, 0.225f}, {1.0f, 1.4f, 1.0f}),
@@ -180,6 +189,7 @@ GameObject* BuildSkater(const Tuning& tuning,
     }
 
     auto* skater = root->AddComponent<CharaSkater>();
+    root->AddComponent<SkaterAccent>(static_cast<int>(kAccent));
     const Tuning skaterTuning = tuning.Section("skater");
     skaterTuning.Read("m_joystickForce", skater->m_joystickForce, {0.0f, 100.0f});
     skaterTuning.Read("m_joystickPowerForce", skater->m_joystickPowerForce, {0.0f, 100.0f});

@@ -30,6 +30,9 @@ private:
 inline void SetUniform(GLint location, const Matrix4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]);
 }
+inline void SetUniform(GLint location, const Vector2& v) {
+    glUniform2f(location, v.x, v.y);
+}
 inline void SetUniform(GLint location, const Vector3& v) {
     glUniform3f(location, v.x, v.y, v.z);
 }

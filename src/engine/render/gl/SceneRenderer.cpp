@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -206,6 +207,14 @@ void SceneRenderer::SetAtmosphere(const GlProgram& program, const Atmosphere& at
     SetUniform(program.Uniform("uNadir"), ToVector(atmosphere.nadir));
     SetUniform(program.Uniform("uFog"), Vector4(atmosphere.fogStart, atmosphere.fogEnd,
                                                 atmosphere.fogTop, atmosphere.fogBottom));
+    SetUniform(program.Uniform("uClouds"), ToVector(atmosphere.clouds));
+    SetUniform(program.Uniform("uCloudLayer"),
+               Vector2(atmosphere.cloudHeight, std::clamp(atmosphere.cloudCover, 0.0f, 1.0f)));
+    SetUniform(program.Uniform("uStars"), atmosphere.stars);
+    SetUniform(program.Uniform("uMountains"), atmosphere.mountains);
+    // Game time, wrapped so that the shaders' float keeps its precision in long runs.
+    SetUniform(program.Uniform("uTime"),
+               static_cast<float>(std::fmod(Time::CurrentTime(), 3600.0)));
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const Matrix4& viewProj, RenderStats& stats) {
@@ -254,6 +263,8 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
     const GLint smoothLocation = m_litProgram.Uniform("uSmoothness");
     const GLint unlitLocation = m_litProgram.Uniform("uUnlit");
     const GLint receiveLocation = m_litProgram.Uniform("uReceiveShadows");
+    const GLint patternLocation = m_litProgram.Uniform("uPattern");
+    const GLint patternSizeLocation = m_litProgram.Uniform("uPatternSize");
     SetUniform(receiveLocation, 1);
 
     glEnable(GL_CULL_FACE);
@@ -276,6 +287,8 @@ void SceneRenderer::DrawLitPass(RenderWorld& world, const Camera& camera, const 
         SetUniform(emissionLocation, ToVector(m.Emission()));
         SetUniform(smoothLocation, m.Smoothness());
         SetUniform(unlitLocation, m.Unlit() ? 1 : 0);
+        SetUniform(patternLocation, static_cast<int>(m.GetPattern()));
+        SetUniform(patternSizeLocation, m.PatternSize());
         const GlMeshCache::Entry& entry = m_meshes.Get(batch.mesh);
         BindInstances(entry, batch);
         glDrawElementsInstanced(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr,
