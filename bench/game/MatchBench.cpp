@@ -18,6 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,6 +33,7 @@
 #include "game/skater/ScarsOfIce.h"
 #include "game/skater/StolenScore.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -153,6 +156,7 @@ struct FrameEvents {
 struct FrameCost {
     double seconds = 0.0;
     long long allocations = 0;
+    long long bulletAllocations = 0; // of them
     int frames = 0;
 };
 
@@ -166,6 +170,7 @@ void TimeFrames(app::HeadlessRunner& runner, int frames, FrameCost& cost) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         app::AllocationCounter::BeginFrame();
         cost.allocations += app::AllocationCounter::LastFrame();
+        cost.bulletAllocations += app::AllocationCounter::LastFrameOfBullet();
         ++cost.frames;
     }
 }
@@ -474,6 +479,9 @@ int BenchKnockDowns() {
                 perFrame(firstKnockDown), perFrame(knockDowns), allocations(knockDowns),
                 perFrame(firstRunUp), allocations(firstRunUp), perFrame(lastRunUp),
                 perFrame(settled), allocations(settled), awakeSum / 60.0, parts, awakeAtEnd);
+    const double runUps = perFrame(settled) / perFrame(firstRunUp);
+    std::printf("six rag dolls down cost %.2f run-up frames a frame (target <= 3)%s\n", runUps,
+                runUps > 3.0 ? ": over the target" : "");
     return 0;
 }
 
@@ -630,6 +638,12 @@ int main() {
         DollCounter dolls;
         DollParts dollSum; // over every tenth frame
         int dollSamples = 0;
+        long long touchingPairs = 0;
+        long long jointRows = 0;
+        long long bulletAllocations = 0;
+        const engine::PhysicsWorld& physics = engine::Physics::World();
+        std::vector<double> frameSeconds;
+        frameSeconds.reserve(60 * 45); // before the counted frames
         const auto start = std::chrono::steady_clock::now();
         while (Playing() && frames < 60 * 45) {
             const float scoreBefore = ScoreSum();
@@ -637,9 +651,16 @@ int main() {
             const int scoreObjectsBefore = GameMaster::Instance()->ScoreObjectsMade();
             const size_t gatesBefore = GameMaster::Instance()->GetMultiGateList().size();
             app::AllocationCounter::BeginFrame();
+            const auto frameStart = std::chrono::steady_clock::now();
             runner.Step();
+            frameSeconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart)
+                    .count());
             app::AllocationCounter::BeginFrame();
             const long long made = app::AllocationCounter::LastFrame();
+            bulletAllocations += app::AllocationCounter::LastFrameOfBullet();
+            touchingPairs += physics.TouchingPairCount();
+            jointRows += physics.JointRowCount();
             allocations += made;
             worstFrame = std::max(worstFrame, made);
             framesWithAllocations += made > 0 ? 1 : 0;
@@ -678,6 +699,7 @@ int main() {
                               : events.scarsEnded > 0 ? ending
                                                       : quiet;
             cost.allocations += made;
+            cost.bulletAllocations += app::AllocationCounter::LastFrameOfBullet();
             ++cost.frames;
         }
         const double wall =
@@ -694,13 +716,24 @@ int main() {
         std::printf("rag-doll parts per frame of play: %.1f, %.1f of them awake, %.1f fallen off "
                     "the rink\n",
                     dollSum.parts / samples, dollSum.awake / samples, dollSum.falling / samples);
-        std::printf("allocations per frame of play: %.3f on average, %lld at most, %d of %d "
-                    "frames allocate\n",
-                    static_cast<double>(allocations) / frames, worstFrame, framesWithAllocations,
-                    frames);
-        std::printf("allocations per frame without events: %.3f (%d frames, every blade's scar "
-                    "growing)\n",
-                    perFrame(quiet), quiet.frames);
+        std::printf("physics per frame of play: %.1f touching shape pairs, %.1f joint rows\n",
+                    static_cast<double>(touchingPairs) / frames,
+                    static_cast<double>(jointRows) / frames);
+        std::sort(frameSeconds.begin(), frameSeconds.end());
+        const double p99 =
+            frameSeconds[std::min(frameSeconds.size() - 1, frameSeconds.size() * 99 / 100)];
+        std::printf("frame of play: %.1f us on average, %.1f us 99th percentile, %.1f us worst\n",
+                    wall / frames * 1e6, p99 * 1e6, frameSeconds.back() * 1e6);
+        std::printf("allocations per frame of play: %.3f on average (%.3f of them Bullet's), %lld "
+                    "at most, %d of %d frames allocate\n",
+                    static_cast<double>(allocations) / frames,
+                    static_cast<double>(bulletAllocations) / frames, worstFrame,
+                    framesWithAllocations, frames);
+        std::printf("allocations per frame without events: %.3f, Bullet's %.3f (%d frames, every "
+                    "blade's scar growing; target 0)\n",
+                    perFrame(quiet),
+                    static_cast<double>(quiet.bulletAllocations) / std::max(quiet.frames, 1),
+                    quiet.frames);
         std::printf("  paying score (pop-ups): %.1f per frame (%d frames)\n", perFrame(paying),
                     paying.frames);
         std::printf("  knock-downs and new tokens: %.1f per frame (%d frames)\n",

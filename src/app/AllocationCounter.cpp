@@ -1,5 +1,6 @@
 #include "app/AllocationCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
@@ -11,10 +12,13 @@
 namespace {
 
 std::atomic<long long> g_allocations{0};
+std::atomic<long long> g_bulletAllocations{0};
 std::atomic<long long> g_liveBytes{0};
 std::atomic<long long> g_peakBytes{0};
 long long g_frameStart = 0;
 long long g_lastFrame = -1;
+long long g_bulletFrameStart = 0;
+long long g_lastFrameOfBullet = -1;
 
 } // namespace
 
@@ -47,6 +51,27 @@ void Free(void* p) {
 
 } // namespace
 
+namespace {
+
+// Bullet allocates with malloc through its own hook: its pair caches, trees and pools count too.
+void* BulletAllocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+void BulletFree(void* p) {
+    std::free(p);
+}
+
+// Before main, so every allocation of a physics world is seen.
+const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom(&BulletAllocate, &BulletFree);
+    return true;
+}();
+
+} // namespace
+
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
@@ -74,14 +99,29 @@ void AllocationCounter::BeginFrame() {
     return;
 #endif
     const long long now = g_allocations.load(std::memory_order_relaxed);
+    const long long bullet = g_bulletAllocations.load(std::memory_order_relaxed);
     if (g_frameStart > 0 || now > 0) {
         g_lastFrame = now - g_frameStart;
+        g_lastFrameOfBullet = bullet - g_bulletFrameStart;
     }
     g_frameStart = now;
+    g_bulletFrameStart = bullet;
 }
 
 long long AllocationCounter::LastFrame() {
     return g_lastFrame;
+}
+
+long long AllocationCounter::LastFrameOfBullet() {
+    return g_lastFrameOfBullet;
+}
+
+long long AllocationCounter::Total() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+long long AllocationCounter::BulletTotal() {
+    return g_bulletAllocations.load(std::memory_order_relaxed);
 }
 
 long long AllocationCounter::LiveBytes() {

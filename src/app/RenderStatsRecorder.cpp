@@ -95,6 +95,10 @@ std::string RenderStatsRecorder::Report() const {
                   heap, ours, static_cast<double>(AllocationCounter::PeakBytes()) / kMegabyte,
                   std::max(heap - ours, 0.0));
     out += line;
+    std::snprintf(line, sizeof line,
+                  "heap allocations since the start: %lld, %lld of them Bullet's\n",
+                  AllocationCounter::Total(), AllocationCounter::BulletTotal());
+    out += line;
     std::snprintf(line, sizeof line, "peak memory: %.1f MB resident\n", PeakMemoryMegabytes());
     out += line;
     return out;

@@ -12,6 +12,7 @@
 #include "game/scene/RagdollTemplate.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/skater/IceBlade.h"
+#include "game/skater/RagdollBlast.h"
 #include "game/skater/RagdollMaker.h"
 #include "persistence/CommonDefines.h"
 
@@ -124,11 +125,7 @@ protected:
 
     // The hit's push: every non-kinematic body away from a point below the contact.
     static void Blow(GameObject& skater, const Vector3& contact, float strength = 68.0f) {
-        for (Rigidbody* body : BodiesIn(skater)) {
-            if (!body->IsKinematic()) {
-                body->AddExplosionForce(strength, contact - Vector3(0.0f, 1.0f, 0.0f), 10.0f);
-            }
-        }
+        Skater::BlowRagdoll(skater, strength, contact - Vector3(0.0f, 1.0f, 0.0f), 10.0f);
     }
 
     engine::Engine engine;
@@ -326,6 +323,47 @@ TEST_F(RagdollTest, MissingTemplateIsReportedAndCopiesNothing) {
     EXPECT_EQ(BodiesIn(*skater).size(), 1u);
 }
 
+// The parts of a doll share a collision group of their own. A doll that has fallen out of sight
+// below the ice loses its physics parts; one on the ice or not yet that far down keeps them.
+TEST_F(RagdollTest, DollsFallenPastSightLeaveThePhysics) {
+    GameObject* onIce = MakeSkater();
+    GameObject* falling = MakeSkater({3.0f, -11.0f, 0.0f});
+    GameObject* deep = MakeSkater({-3.0f, -20.0f, 0.0f});
+    Frames(10);
+    for (GameObject* skater : {onIce, falling, deep}) {
+        KnockDown(*skater);
+    }
+    const auto parts = [](const GameObject& skater) {
+        std::vector<Rigidbody*> dynamic;
+        for (Rigidbody* body : BodiesIn(skater)) {
+            if (!body->IsKinematic()) {
+                dynamic.push_back(body);
+            }
+        }
+        return dynamic;
+    };
+    const std::vector<Rigidbody*> first = parts(*onIce);
+    const std::vector<Rigidbody*> second = parts(*falling);
+    ASSERT_EQ(first.size(), 11u);
+    ASSERT_EQ(second.size(), 11u);
+    for (const Rigidbody* part : first) {
+        EXPECT_NE(part->CollisionGroup(), 0);
+        EXPECT_EQ(part->CollisionGroup(), first.front()->CollisionGroup());
+    }
+    EXPECT_NE(second.front()->CollisionGroup(), first.front()->CollisionGroup());
+
+    Frames(2);
+    EXPECT_TRUE(parts(*deep).empty());
+    std::vector<CharacterJoint*> joints;
+    deep->GetComponentsInChildren(joints);
+    EXPECT_TRUE(joints.empty());
+    EXPECT_EQ(parts(*falling).size(), 11u) << "not that far down yet";
+    Frames(60);
+    EXPECT_TRUE(parts(*falling).empty()) << "fell past 12 m within a second";
+    EXPECT_EQ(parts(*onIce).size(), 11u);
+    EXPECT_EQ(maker->SimulatedDollCount(), 1);
+}
+
 // The whole knock-down: a skater hit from the side at speed is blown up and away, folds and
 // tumbles, and comes down in a heap on the ice with every part still jointed to the next.
 TEST_F(RagdollTest, BlownAwayRagdollCollapsesOnTheIce) {
@@ -367,6 +405,7 @@ TEST_F(RagdollTest, BlownAwayRagdollCollapsesOnTheIce) {
     };
     float highest = 0.0f;
     float widestGap = 0.0f;
+    float widestInFlight = 0.0f; // before it comes down
     float deepestDip = INFINITY;
     float lowestCentre = INFINITY;
     for (int frame = 0; frame < 300; ++frame) {
@@ -377,6 +416,9 @@ TEST_F(RagdollTest, BlownAwayRagdollCollapsesOnTheIce) {
         }
         for (size_t i = 0; i < joints.size(); ++i) {
             widestGap = std::max(widestGap, gapOf(i));
+            if (frame < 100) {
+                widestInFlight = std::max(widestInFlight, gapOf(i));
+            }
         }
         deepestDip = std::min(deepestDip, lowestOf(false));
         lowestCentre = std::min(lowestCentre, lowestOf(true));
@@ -388,7 +430,12 @@ TEST_F(RagdollTest, BlownAwayRagdollCollapsesOnTheIce) {
     // thinnest part's radius of the surface).
     EXPECT_GT(deepestDip, -0.15f);
     EXPECT_GT(lowestCentre, -0.05f);
-    EXPECT_LT(widestGap, 0.15f) << "the joints hold, even on landing";
+    // A metre is some 80 pixels on the phone's screen: in flight no part floats off its partner
+    // by more than a pixel or two, and a hard landing stretches the neck by a few for a moment.
+    std::printf("widest joint gap %.4f m in flight, %.4f m with the landing\n", widestInFlight,
+                widestGap);
+    EXPECT_LT(widestInFlight, 0.02f) << "the joints hold the blown-away parts together";
+    EXPECT_LT(widestGap, 0.08f) << "the joints hold, even on landing";
     EXPECT_GT(lowestOf(false), -0.02f) << "at rest on the ice, not in it";
     for (size_t i = 0; i < joints.size(); ++i) {
         EXPECT_LT(gapOf(i), 0.02f) << joints[i]->GetGameObject().Name();
@@ -430,18 +477,20 @@ TEST_F(RagdollTest, BlownAwayRagdollFallsAsleepOnTheIce) {
         }
         EXPECT_TRUE(asleep()) << "still awake after " << kSecondsToSleep << " s";
         EXPECT_GT(highest, 1.0f) << "it flew before it slept";
-        EXPECT_GT(frame, 4 * 60) << "it tumbled and landed first";
+        EXPECT_GT(frame, 3 * 60) << "it tumbled and landed first";
         engine::Destroy(skater);
         Frames(1);
     }
 }
 
-// Whichever side the hit comes from, a lone doll lands, settles and falls asleep within a few
+// Whichever side the hit comes from, a lone doll lands, settles and falls asleep within six
 // seconds of coming down: neither a part held in the corner of its limits nor a light limb
 // wedged against another part may keep it awake.
 TEST_F(RagdollTest, LoneRagdollSleepsSoonAfterAHitFromAnySide) {
     constexpr int kSides = 12;
-    constexpr float kSecondsToSleep = 12.0f; // the flight and landing take some 3 to 4 s of them
+    constexpr float kSecondsToSleep = 12.0f; // the flight and landing take some 2 to 3 s of them
+    constexpr int kFramesAfterLanding = 6 * 60;
+    float slowest = 0.0f;
     for (int side = 0; side < kSides; ++side) {
         const float angle = 2.0f * glm::pi<float>() * static_cast<float>(side) / kSides;
         SCOPED_TRACE("hit from " + std::to_string(glm::degrees(angle)) + " degrees");
@@ -460,14 +509,27 @@ TEST_F(RagdollTest, LoneRagdollSleepsSoonAfterAHitFromAnySide) {
             return std::all_of(parts.begin(), parts.end(),
                                [](const Rigidbody* part) { return part->IsSleeping(); });
         };
+        // It has landed once every part has been up in the air and the hips are back down.
+        const Rigidbody* hips = FindInChildren(*skater, "Hips")->GetComponent<Rigidbody>();
+        bool flew = false;
+        int landed = -1;
         int frame = 0;
         for (; frame < kSecondsToSleep * 60 && !asleep(); ++frame) {
             Frames(1);
+            const float height = hips->Position().y;
+            flew = flew || height > 1.0f;
+            if (flew && landed < 0 && height < 0.4f) {
+                landed = frame;
+            }
         }
         EXPECT_TRUE(asleep()) << "still awake after " << kSecondsToSleep << " s";
+        ASSERT_GE(landed, 0) << "it flew and came down";
+        EXPECT_LE(frame - landed, kFramesAfterLanding) << "asleep within 6 s of landing";
+        slowest = std::max(slowest, static_cast<float>(frame - landed) / 60.0f);
         engine::Destroy(skater);
         Frames(1);
     }
+    std::printf("slowest to sleep: %.2f s after landing\n", slowest);
 }
 
 // Knees and elbows bend one way only.

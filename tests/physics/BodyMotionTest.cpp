@@ -189,10 +189,22 @@ TEST_F(PhysicsTest, SleepThresholdsDecideWhenASpinningBodySleeps) {
     for (Rigidbody* body : {byDefault, lenient}) {
         body->SetAngularVelocity({0.0f, 0.5f, 0.0f});
     }
-    Frames(100); // under two seconds
+    Frames(50); // under a second
     EXPECT_FALSE(lenient->IsSleeping());
-    Frames(40);
+    Frames(20);
     EXPECT_TRUE(lenient->IsSleeping());
     EXPECT_FALSE(byDefault->IsSleeping());
     EXPECT_NEAR(glm::length(byDefault->AngularVelocity()), 0.5f, 1e-3f);
+}
+
+// A kinematic body without colliders (a knocked-down skater's root, whose rag doll lies around
+// it) touches nothing, so it keeps nothing awake.
+TEST_F(PhysicsTest, AKinematicBodyWithoutCollidersKeepsNothingAwake) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* ball = Ball("ball", {0, 0.5f, 0});
+    GameObject* root = GameObject::Create("root");
+    root->GetTransform().SetPosition({0, 0.5f, 0});
+    root->AddComponent<Rigidbody>()->SetKinematic(true);
+    Frames(4 * 60);
+    EXPECT_TRUE(ball->IsSleeping());
 }

@@ -140,3 +140,69 @@ TEST_F(PhysicsTest, ChangingAChildsLayerRefiltersItsBody) {
     EXPECT_LT(skater.body->Position().y, 0.0f) << "now the blade passes through the ice too";
     EXPECT_EQ(Count(log, "blade:Exit:ice"), 1);
 }
+
+// Bodies of one collision group pass through each other and still land on everything else; a
+// group set while they touch parts them from the next step on.
+TEST_F(PhysicsTest, BodiesOfOneCollisionGroupNeverTouchEachOther) {
+    struct Case {
+        const char* what;
+        int lower;
+        int upper;
+        bool stacked;
+    };
+    const Case cases[] = {
+        {"no groups", 0, 0, true}, {"different groups", 1, 2, true}, {"one group", 3, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+        engine::Rigidbody* lower = Ball("lower", {0, 0.5f, 0});
+        engine::Rigidbody* upper = Ball("upper", {0, 2.0f, 0});
+        lower->SetCollisionGroup(c.lower);
+        upper->SetCollisionGroup(c.upper);
+        Frames(90);
+        EXPECT_NEAR(lower->Position().y, 0.5f, 0.05f) << "on the floor";
+        EXPECT_NEAR(upper->Position().y, c.stacked ? 1.5f : 0.5f, 0.05f);
+        if (c.stacked) {
+            upper->SetCollisionGroup(7);
+            lower->SetCollisionGroup(7);
+            Frames(60);
+            EXPECT_NEAR(upper->Position().y, 0.5f, 0.05f) << "through the lower ball now";
+        }
+        engine::Destroy(floor);
+        engine::Destroy(&lower->GetGameObject());
+        engine::Destroy(&upper->GetGameObject());
+        Frames(1);
+    }
+}
+
+// A body whose one collider sits on a child object (Bullet holds it as a compound of a single
+// shape) rests on the floor and on another such body, is heard as that collider, and touches
+// by the child's own layer.
+TEST_F(PhysicsTest, BodyWithItsOneColliderOnAChildTouchesAsThatCollider) {
+    const auto makeBlock = [&](const std::string& name, const Vector3& position, int layer) {
+        GameObject* root = GameObject::Create(name + " body");
+        root->GetTransform().SetPosition(position);
+        auto* body = root->AddComponent<Rigidbody>();
+        body->SetConstraints(FreezeRotation);
+        GameObject* block = GameObject::Create(name, &root->GetTransform());
+        block->SetLayer(layer);
+        block->GetTransform().SetLocalPosition({0, -0.5f, 0});
+        block->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        block->AddComponent<ContactLog>(log);
+        return body;
+    };
+    Physics::IgnoreLayerCollision(kBlade, kGround);
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10}, kGround)->AddComponent<ContactLog>(log);
+    Rigidbody* lower = makeBlock("lower", {0, 1.5f, 0}, kSkater);
+    Rigidbody* upper = makeBlock("upper", {0, 3.0f, 0}, kSkater);
+    Rigidbody* passer = makeBlock("passer", {4, 1.5f, 0}, kBlade);
+    Frames(90);
+    EXPECT_NEAR(lower->Position().y, 1.0f, 0.02f) << "on the floor";
+    EXPECT_NEAR(upper->Position().y, 2.0f, 0.02f) << "on the lower block";
+    EXPECT_LT(passer->Position().y, -1.0f) << "its layer passes through the floor";
+    EXPECT_EQ(Count(log, "floor:Enter:lower"), 1);
+    EXPECT_EQ(Count(log, "lower:Enter:floor"), 1);
+    EXPECT_EQ(Count(log, "upper:Enter:lower"), 1);
+    EXPECT_EQ(Count(log, "lower:Enter:upper"), 1);
+    EXPECT_EQ(Count(log, "floor:Enter:passer"), 0);
+}

@@ -16,12 +16,14 @@ constexpr float kGroundHalfHeight = 0.5f;
 // algorithm registered or with Bullet's own only.
 class ContactWorld {
 public:
-    explicit ContactWorld(bool exact) {
+    // A solid probe is a moving body's shape; any other is a trigger's, which only asks whether
+    // it touches.
+    explicit ContactWorld(bool exact, bool solidProbe = false) {
         if (exact) {
             m_contacts = std::make_unique<engine::CylinderContacts>(m_dispatcher, m_configuration);
         }
         m_ground.setCollisionShape(&m_cylinder);
-        m_probe.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        m_probe.setCollisionFlags(solidProbe ? 0 : btCollisionObject::CF_NO_CONTACT_RESPONSE);
         m_world.addCollisionObject(&m_ground);
     }
     ~ContactWorld() {
@@ -85,49 +87,69 @@ btTransform At(const btVector3& origin,
 const btQuaternion kLying(btVector3(0, 0, 1), SIMD_HALF_PI);
 const btQuaternion kTilted(btVector3(0, 0, 1), SIMD_HALF_PI - 0.3f); // 0.3 rad off flat
 
+enum class Probe { Sphere, Capsule, Box };
+
 struct ProbeCase {
     const char* what;
-    bool capsule;
+    Probe probe;
     btTransform pose;
     btScalar distance; // expected deepest contact distance
     btVector3 normal;  // expected normal from the ground towards the probe
 };
 
-// A sphere of radius 0.2, a capsule of radius 0.2 and 1.0 between its cap centres.
+// A sphere of radius 0.2, a capsule of radius 0.2 and 1.0 between its cap centres, a box of
+// 0.6 x 0.4 x 0.8.
 const ProbeCase kCases[] = {
-    {"sphere dipping into the top", false, At({1, 0.69f, 2}), -0.01f, {0, 1, 0}},
-    {"sphere resting on the top", false, At({-3, 0.705f, 0}), 0.005f, {0, 1, 0}},
-    {"sphere sunk deep below the top", false, At({0, 0.45f, 0}), -0.25f, {0, 1, 0}},
-    {"sphere against the side", false, At({0, 0, 5.19f}), -0.01f, {0, 0, 1}},
-    {"sphere against the bottom", false, At({2, -0.69f, 0}), -0.01f, {0, -1, 0}},
-    {"upright capsule on the top", true, At({1, 1.195f, 1}), -0.005f, {0, 1, 0}},
+    {"sphere dipping into the top", Probe::Sphere, At({1, 0.69f, 2}), -0.01f, {0, 1, 0}},
+    {"sphere resting on the top", Probe::Sphere, At({-3, 0.705f, 0}), 0.005f, {0, 1, 0}},
+    {"sphere sunk deep below the top", Probe::Sphere, At({0, 0.45f, 0}), -0.25f, {0, 1, 0}},
+    {"sphere against the side", Probe::Sphere, At({0, 0, 5.19f}), -0.01f, {0, 0, 1}},
+    {"sphere against the bottom", Probe::Sphere, At({2, -0.69f, 0}), -0.01f, {0, -1, 0}},
+    {"upright capsule on the top", Probe::Capsule, At({1, 1.195f, 1}), -0.005f, {0, 1, 0}},
     {"upright capsule beside the side, ends above and below",
-     true,
+     Probe::Capsule,
      At({5.195f, 0, 0}),
      -0.005f,
      {1, 0, 0}},
-    {"capsule lying on the top", true, At({0, 0.69f, 0}, kLying), -0.01f, {0, 1, 0}},
+    {"capsule lying on the top", Probe::Capsule, At({0, 0.69f, 0}, kLying), -0.01f, {0, 1, 0}},
     {"tilted capsule on the top",
-     true,
+     Probe::Capsule,
      At({0, 0.69f + 0.5f * std::sin(0.3f), 0}, kTilted),
      -0.01f,
      {0, 1, 0}},
-    {"capsule lying across the rim", true, At({5.0f, 0.69f, 0}, kLying), -0.01f, {0, 1, 0}},
+    {"capsule lying across the rim",
+     Probe::Capsule,
+     At({5.0f, 0.69f, 0}, kLying),
+     -0.01f,
+     {0, 1, 0}},
+    {"box lying flat on the top", Probe::Box, At({1, 0.69f, -2}), -0.01f, {0, 1, 0}},
+    {"tilted box on the top",
+     Probe::Box,
+     At({-1, 0.49f + 0.3f * std::sin(0.3f) + 0.2f * std::cos(0.3f), 1},
+        btQuaternion(btVector3(0, 0, 1), 0.3f)),
+     -0.005f, // the sharp corner would dip 0.01: Bullet's corners are rounded by its margin
+     {0, 1, 0}},
+    {"box across the rim", Probe::Box, At({5.0f, 0.69f, 0}), -0.01f, {0, 1, 0}},
 };
 
 // The exact contacts agree with Bullet's general ones wherever those are reliable (flat faces,
-// away from the rounded rim), for either order of the pair.
+// away from the rounded rim), for either order of the pair, for triggers and solid shapes alike.
 TEST(CylinderContactTest, ExactContactsMatchBulletsGeneralOnes) {
     btSphereShape sphere(0.2f);
     btCapsuleShape capsule(0.2f, 1.0f);
+    btBoxShape box(btVector3(0.3f, 0.2f, 0.4f));
     for (const ProbeCase& test : kCases) {
-        for (const bool probeFirst : {true, false}) {
+        for (const auto& [probeFirst, solid] :
+             {std::pair{true, false}, {false, false}, {true, true}, {false, true}}) {
             SCOPED_TRACE(std::string(test.what) +
-                         (probeFirst ? ", probe first" : ", ground first"));
-            btCollisionShape& shape = test.capsule ? static_cast<btCollisionShape&>(capsule)
-                                                   : static_cast<btCollisionShape&>(sphere);
-            ContactWorld exactWorld(true);
-            ContactWorld generalWorld(false);
+                         (probeFirst ? ", probe first" : ", ground first") +
+                         (solid ? ", solid" : ", trigger"));
+            btCollisionShape& shape =
+                test.probe == Probe::Capsule ? static_cast<btCollisionShape&>(capsule)
+                : test.probe == Probe::Box   ? static_cast<btCollisionShape&>(box)
+                                             : static_cast<btCollisionShape&>(sphere);
+            ContactWorld exactWorld(true, solid);
+            ContactWorld generalWorld(false, solid);
             const auto exact = exactWorld.Touch(shape, test.pose, probeFirst);
             const auto general = generalWorld.Touch(shape, test.pose, probeFirst);
             ASSERT_EQ(exact.has_value(), general.has_value());
@@ -152,6 +174,16 @@ TEST(CylinderContactTest, SphereOverTheRimTouchesTheEdgeAlongTheRadius) {
     ASSERT_TRUE(contact.has_value());
     EXPECT_NEAR(contact->distance, -0.01f, 1e-5f);
     EXPECT_NEAR(contact->normalIntoProbe.dot(outwardUp), 1.0f, 1e-6f);
+}
+
+// A box lying flat holds its four bottom corners on the ice at once.
+TEST(CylinderContactTest, FlatBoxRestsOnFourCorners) {
+    btBoxShape box(btVector3(0.3f, 0.2f, 0.4f));
+    ContactWorld world(true, true);
+    const auto contact = world.Touch(box, At({0, 0.69f, 0}), true);
+    ASSERT_TRUE(contact.has_value());
+    EXPECT_EQ(contact->points, 4);
+    EXPECT_NEAR(contact->distance, -0.01f, 1e-5f);
 }
 
 // A capsule lying flat holds both end caps on the ice at once, so it does not rock.

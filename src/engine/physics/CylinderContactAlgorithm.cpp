@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -59,6 +60,37 @@ SurfaceContact SphereContact(const btVector3& center, btScalar sphereRadius, btS
     return {gap - sphereRadius, offset / gap, closest};
 }
 
+template <class Add>
+bool AddBoxContacts(const btBoxShape& box, const btTransform& toCylinder, btScalar radius,
+                    btScalar halfHeight, const Add& add) {
+    // Bullet's box is its inner box grown by the margin, so its corners are rounded. A box wholly
+    // over the top face, every corner within the rim, above the middle and nearer the top than
+    // the side, touches it with its lowest rounded corners only: the four lowest are the
+    // contacts (a box lying flat rests on its four bottom corners at once).
+    const btVector3 half = box.getHalfExtentsWithoutMargin();
+    const btScalar margin = box.getMargin();
+    std::array<btVector3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        const btVector3 local((i & 1) ? half.x() : -half.x(), (i & 2) ? half.y() : -half.y(),
+                              (i & 4) ? half.z() : -half.z());
+        corners[i] = toCylinder * local;
+        const btVector3& corner = corners[i];
+        const btScalar inset =
+            radius - std::sqrt(corner.x() * corner.x() + corner.z() * corner.z());
+        if (inset < margin || corner.y() <= 0 || halfHeight - corner.y() >= inset) {
+            return false;
+        }
+    }
+    std::sort(corners.begin(), corners.end(),
+              [](const btVector3& a, const btVector3& b) { return a.y() < b.y(); });
+    for (int i = 0; i < 4; ++i) {
+        const btVector3& corner = corners[i];
+        add(SurfaceContact{corner.y() - margin - halfHeight, btVector3(0, 1, 0),
+                           btVector3(corner.x(), halfHeight, corner.z())});
+    }
+    return true;
+}
+
 } // namespace
 
 CylinderContactAlgorithm::CylinderContactAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
@@ -104,12 +136,6 @@ bool CylinderContactAlgorithm::AddExactContacts(const btCollisionObjectWrapper& 
                                                 const btCollisionObjectWrapper& cylinder,
                                                 btManifoldResult& result) {
     const auto& cylinderShape = *static_cast<const btCylinderShape*>(cylinder.getCollisionShape());
-    // Solid contacts keep Bullet's general algorithm for now: the skaters' motion on the ice was
-    // tuned with its contacts. Triggers only ask whether they touch.
-    if (convex.getCollisionObject()->hasContactResponse() &&
-        cylinder.getCollisionObject()->hasContactResponse()) {
-        return false;
-    }
     if (cylinderShape.getUpAxis() != kUpAxis) {
         return false;
     }
@@ -130,6 +156,10 @@ bool CylinderContactAlgorithm::AddExactContacts(const btCollisionObjectWrapper& 
     };
 
     const btCollisionShape& shape = *convex.getCollisionShape();
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        return AddBoxContacts(static_cast<const btBoxShape&>(shape), toCylinder, radius, halfHeight,
+                              add);
+    }
     if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         const auto& sphere = static_cast<const btSphereShape&>(shape);
         add(SphereContact(toCylinder.getOrigin(), sphere.getRadius(), radius, halfHeight));
@@ -217,7 +247,8 @@ CylinderContacts::CylinderContacts(btCollisionDispatcher& dispatcher,
                                 SPHERE_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE)),
       m_cylinderSecond(false, *configuration.getCollisionAlgorithmCreateFunc(
                                   SPHERE_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE)) {
-    for (const int convex : {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+    for (const int convex :
+         {SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
         dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, convex, &m_cylinderFirst);
         dispatcher.registerCollisionCreateFunc(convex, CYLINDER_SHAPE_PROXYTYPE, &m_cylinderSecond);
     }

@@ -9,11 +9,12 @@ class btPersistentManifold;
 
 namespace engine {
 
-// Contacts of a sphere or a capsule with an upright cylinder (a round rink's ground), worked out
-// exactly instead of by Bullet's general convex search. A sphere always takes the exact path; a
-// capsule does when it stands parallel to the cylinder's axis or lies wholly over its top face
-// (where its lowest points are its two end caps). Any other capsule pose, and cylinders along x
-// or z, go to Bullet's convex algorithm on the same manifold.
+// Contacts of a sphere, a capsule or a box with an upright cylinder (a round rink's ground),
+// worked out exactly instead of by Bullet's general convex search. A sphere always takes the
+// exact path; a capsule does when it stands parallel to the cylinder's axis or lies wholly over
+// its top face (where its lowest points are its two end caps), a box when it lies wholly over
+// the top face (its four lowest corners). Any other pose, and cylinders along x or z, go to
+// Bullet's convex algorithm on the same manifold.
 class CylinderContactAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     CylinderContactAlgorithm(const btCollisionAlgorithmConstructionInfo& info,

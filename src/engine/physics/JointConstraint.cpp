@@ -60,10 +60,12 @@ JointLoad JointConstraint::LastLoad() const {
 }
 
 JointConstraint::Angles JointConstraint::Measure() {
-    const btTransform poseA = getRigidBodyA().getCenterOfMassTransform() * getFrameOffsetA();
-    const btTransform poseB = getRigidBodyB().getCenterOfMassTransform() * getFrameOffsetB();
-    const btQuaternion qB = poseB.getRotation();
-    const btQuaternion qAB = qB.inverse() * poseA.getRotation();
+    // The frames' rotations as Bullet's cone-twist composes them, quaternion by quaternion.
+    const btQuaternion qA =
+        getRigidBodyA().getCenterOfMassTransform().getRotation() * getFrameOffsetA().getRotation();
+    const btQuaternion qB =
+        getRigidBodyB().getCenterOfMassTransform().getRotation() * getFrameOffsetB().getRotation();
+    const btQuaternion qAB = qB.inverse() * qA;
     const btVector3 cone = quatRotate(qAB, kTwistAxis).normalized();
     btQuaternion qCone = shortestArcQuat(kTwistAxis, cone);
     qCone.normalize();
@@ -151,23 +153,43 @@ float JointConstraint::RowInverseInertia(const btVector3& axis) const {
                axis.dot(getRigidBodyB().getInvInertiaTensorWorld() * axis);
 }
 
+bool JointConstraint::OwnRows() {
+    // Bullet's settings the joint's own rows reproduce: no motor, limits hard from their
+    // start, no row parameters of its own and both swing spans wide enough for a cone (narrower
+    // ones lock the swing with rows of another kind).
+    return !isMotorEnabled() && getLimitSoftness() == btScalar(1) && getFlags() == 0 &&
+           !getAngularOnly() && getSwingSpan1() >= getFixThresh() &&
+           getSwingSpan2() >= getFixThresh() && getTwistSpan() >= btScalar(0);
+}
+
 void JointConstraint::getInfo1(btConstraintInfo1* info) {
-    btConeTwistConstraint::getInfo1(info); // also finds which limits Bullet solves this step
+    m_ownRows = OwnRows();
     m_angles = Measure();
+    if (m_ownRows) {
+        // The limits Bullet would solve, from the one measure of the step.
+        m_solveSwing = m_angles.swing > m_angles.swingLimit;
+        m_solveTwist = std::abs(m_angles.twist) > getTwistSpan();
+        info->m_numConstraintRows = 3 + (m_solveSwing ? 1 : 0) + (m_solveTwist ? 1 : 0);
+        info->nub = 6 - info->m_numConstraintRows;
+    } else {
+        btConeTwistConstraint::getInfo1(info); // also finds which limits Bullet solves
+        m_solveSwing = getSolveSwingLimit();
+        m_solveTwist = getSolveTwistLimit();
+    }
     m_speculativeSwing = false;
     m_speculativeTwist = false;
     if (info->m_numConstraintRows == 0) {
         return;
     }
     const LimitResponse swing = SwingResponse();
-    if (!getSolveSwingLimit() && m_angles.swing > 0.0f && swing.spring <= 0.0f &&
+    if (!m_solveSwing && m_angles.swing > 0.0f && swing.spring <= 0.0f &&
         m_angles.swingLimit - m_angles.swing < swing.contactDistance) {
         m_speculativeSwing = true;
         ++info->m_numConstraintRows;
         --info->nub;
     }
     const LimitResponse& twist = TwistResponse();
-    if (!getSolveTwistLimit() && twist.spring <= 0.0f &&
+    if (!m_solveTwist && twist.spring <= 0.0f &&
         getTwistSpan() - std::abs(m_angles.twist) < twist.contactDistance) {
         m_speculativeTwist = true;
         ++info->m_numConstraintRows;
@@ -175,8 +197,58 @@ void JointConstraint::getInfo1(btConstraintInfo1* info) {
     }
 }
 
+void JointConstraint::AnchorRows(btConstraintInfo2& info) const {
+    // Bullet's point-to-point rows of the cone-twist: the anchors meet.
+    const btTransform& poseA = getRigidBodyA().getCenterOfMassTransform();
+    const btTransform& poseB = getRigidBodyB().getCenterOfMassTransform();
+    const btVector3 armA = poseA.getBasis() * getFrameOffsetA().getOrigin();
+    const btVector3 armB = poseB.getBasis() * getFrameOffsetB().getOrigin();
+    const auto rowAxis = [&](btScalar* rows, int row) {
+        return reinterpret_cast<btVector3*>(rows + row * info.rowskip);
+    };
+    (-armA).getSkewSymmetricMatrix(rowAxis(info.m_J1angularAxis, 0),
+                                   rowAxis(info.m_J1angularAxis, 1),
+                                   rowAxis(info.m_J1angularAxis, 2));
+    armB.getSkewSymmetricMatrix(rowAxis(info.m_J2angularAxis, 0), rowAxis(info.m_J2angularAxis, 1),
+                                rowAxis(info.m_J2angularAxis, 2));
+    const btScalar k = info.fps * info.erp;
+    for (int j = 0; j < 3; ++j) {
+        const int at = j * info.rowskip;
+        info.m_J1linearAxis[at + j] = 1;
+        info.m_J2linearAxis[at + j] = -1;
+        info.m_constraintError[at] =
+            k * (armB[j] + poseB.getOrigin()[j] - armA[j] - poseA.getOrigin()[j]);
+        info.m_lowerLimit[at] = -SIMD_INFINITY;
+        info.m_upperLimit[at] = SIMD_INFINITY;
+    }
+}
+
+void JointConstraint::LimitRows(btConstraintInfo2& info) const {
+    // Bullet's limit rows: the excess angle closed at the bias factor's share a step, pushing only
+    // (the axes are set by the caller).
+    const btScalar k = info.fps * getBiasFactor();
+    int at = 3 * info.rowskip;
+    if (m_solveSwing) {
+        info.m_constraintError[at] = k * (m_angles.swing - m_angles.swingLimit);
+        info.m_lowerLimit[at] = 0;
+        info.m_upperLimit[at] = SIMD_INFINITY;
+        at += info.rowskip;
+    }
+    if (m_solveTwist) {
+        info.m_constraintError[at] = k * (std::abs(m_angles.twist) - getTwistSpan());
+        const bool span = getTwistSpan() > 0;
+        info.m_lowerLimit[at] = span ? 0 : -SIMD_INFINITY;
+        info.m_upperLimit[at] = SIMD_INFINITY;
+    }
+}
+
 void JointConstraint::getInfo2(btConstraintInfo2* info) {
-    btConeTwistConstraint::getInfo2(info);
+    if (m_ownRows) {
+        AnchorRows(*info);
+        LimitRows(*info);
+    } else {
+        btConeTwistConstraint::getInfo2(info);
+    }
 
     m_ownArm =
         getRigidBodyA().getCenterOfMassTransform().getBasis() * getFrameOffsetA().getOrigin();
@@ -187,11 +259,11 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
     // drive a body held in the corner of both limits round and round. The rows get the
     // gradients instead (Bullet's error terms are already the excess angles).
     int row = 3;
-    if (getSolveSwingLimit()) {
+    if (m_solveSwing) {
         SetAngularRow(*info, row, m_angles.swingRow);
         ShapeLimitRow(*info, row++, SwingResponse(), m_angles.swing - m_angles.swingLimit);
     }
-    if (getSolveTwistLimit()) {
+    if (m_solveTwist) {
         SetAngularRow(*info, row, m_angles.twistRow);
         ShapeLimitRow(*info, row++, TwistResponse(), std::abs(m_angles.twist) - getTwistSpan());
     }

@@ -75,6 +75,11 @@ private:
     };
 
     Angles Measure();
+    // Whether the joint writes all its rows itself from one measure of its angles a step (else
+    // Bullet's cone-twist writes its own, measuring them again, and the joint reshapes them).
+    bool OwnRows();
+    void AnchorRows(btConstraintInfo2& info) const;
+    void LimitRows(btConstraintInfo2& info) const;
     // Gradients in the connected frame, with the own twist axis pointing along `cone` there.
     btVector3 SwingLimitGradient(const btVector3& cone, float swingLimit) const;
     static btVector3 TwistGradient(const btVector3& cone);
@@ -105,6 +110,9 @@ private:
 
     // Worked out in getInfo1 and used by getInfo2 of the same step.
     Angles m_angles;
+    bool m_ownRows = false;
+    bool m_solveSwing = false; // the swing limit's row is solved this step
+    bool m_solveTwist = false;
     bool m_speculativeSwing = false;
     bool m_speculativeTwist = false;
     // Where the solver saw the anchor, from each body's centre, for the load's torque.

@@ -10,6 +10,7 @@ namespace engine {
 void JointSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
                                 const btContactSolverInfo& infoGlobal) {
     btSequentialImpulseConstraintSolver::convertJoints(constraints, numConstraints, infoGlobal);
+    m_jointRows += m_tmpSolverNonContactConstraintPool.size();
     m_scaledRows.clear();
     int firstRow = 0;
     for (int i = 0; i < numConstraints; ++i) {

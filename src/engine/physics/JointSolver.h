@@ -11,6 +11,12 @@ namespace engine {
 // Bullet applies each row with the bodies' own inverse masses, shared with their contacts, so
 // the scaling cannot be done by the joint alone.
 class JointSolver : public btSequentialImpulseConstraintSolver {
+public:
+    // Rows of joints (and any other constraint) in the last solve, over all its islands.
+    int JointRows() const { return m_jointRows; }
+    // Called before each step's solves.
+    void BeginStep() { m_jointRows = 0; }
+
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints,
                        const btContactSolverInfo& infoGlobal) override;
@@ -33,6 +39,7 @@ private:
     btScalar Solve(const ScaledRow& scaled);
 
     std::vector<ScaledRow> m_scaledRows;
+    int m_jointRows = 0;
 };
 
 } // namespace engine

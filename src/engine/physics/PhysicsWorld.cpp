@@ -13,6 +13,7 @@
 #include "engine/physics/ObjectTags.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SettlingWorld.h"
+#include "engine/physics/SingleChildCompoundAlgorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -24,10 +25,20 @@
 namespace engine {
 namespace {
 
+// The collision group of a body's own Bullet object; 0 (none) for a collider's own object.
+int GroupOf(const btCollisionObject& object) {
+    if ((Tags(object) & kTagBodyObject) == 0) {
+        return 0;
+    }
+    return static_cast<const Rigidbody*>(object.getUserPointer())->CollisionGroup();
+}
+
 // Decides in the broadphase which pairs Bullet looks at: nothing between two static colliders,
-// nothing within one body, solid contacts only when a dynamic body takes part (triggers also
-// with kinematic ones), and only when some collider of one side is on a layer that collides with
-// some collider of the other (compounds then filter child by child, below).
+// nothing within one body or between two bodies of one collision group, nothing with a body
+// that has no colliders, solid contacts only
+// when a dynamic body takes part (triggers also with kinematic ones), and only when some
+// collider of one side is on a layer that collides with some collider of the other (compounds
+// then filter child by child, below).
 class CollisionFilter : public btOverlapFilterCallback {
 public:
     explicit CollisionFilter(const LayerMatrix& layers) : m_layers(layers) {}
@@ -44,7 +55,16 @@ public:
         if (MovingBodyId(a) != 0 && MovingBodyId(a) == MovingBodyId(b)) {
             return false;
         }
+        // A body without colliders touches nothing. (Bullet would still pair its empty shape, and
+        // a kinematic one, such as a knocked-down skater's root, would wake every body near it.)
+        if (a.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
+            b.getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) {
+            return false;
+        }
         if (((tagsA | tagsB) & kTagTrigger) == 0 && ((tagsA | tagsB) & kTagDynamic) == 0) {
+            return false;
+        }
+        if (const int group = GroupOf(a); group != 0 && group == GroupOf(b)) {
             return false;
         }
         return m_layers.CollidesAny(FilterLayers(a), FilterLayers(b));
@@ -173,11 +193,17 @@ void PhysicsWorld::BuildBulletWorld() {
     m_solver.reset();
     m_broadphase.reset();
     m_cylinderContacts.reset();
+    m_singleChildCompounds.reset();
     m_dispatcher.reset();
     m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
     m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
-    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_singleChildCompounds =
+        std::make_unique<SingleChildCompounds>(*m_dispatcher, *m_configuration);
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // New pairs are found once a step, tree against tree, rather than each time a box moves.
+    broadphase->m_deferedcollide = true;
+    m_broadphase = std::move(broadphase);
     m_solver = std::make_unique<JointSolver>();
     m_world = std::make_unique<SettlingWorld>(m_dispatcher.get(), m_broadphase.get(),
                                               m_solver.get(), m_configuration.get());
@@ -226,6 +252,7 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
         Synchronize();
     }
     // One step of our own fixed length: forces added for "the coming step" act in exactly it.
+    m_solver->BeginStep();
     m_world->stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     BreakJoints();
     ProjectJoints();
@@ -395,6 +422,9 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
                 (collider.m_body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
                                             : btCollisionObject::CF_STATIC_OBJECT);
         object.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        // Asleep, as Bullet keeps its static bodies: a pair of it and a sleeping body is skipped.
+        object.forceActivationState(ISLAND_SLEEPING);
     }
     object.setCollisionFlags(flags);
     object.setFriction(collider.m_friction);
@@ -499,6 +529,7 @@ void PhysicsWorld::AddToBullet(Rigidbody& body) {
     m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter,
                           btBroadphaseProxy::AllFilter);
     body.m_inWorld = true;
+    body.m_refilter = false; // its pairs are found afresh
 }
 
 void PhysicsWorld::AddToBullet(Collider& collider) {
@@ -542,7 +573,9 @@ void PhysicsWorld::RefreshFilters() {
             continue;
         }
         // Colliders on the body's own object share its layer; the others are checked apart.
-        bool changed = m_refilterAll || body->GetGameObject().Layer() != body->m_filterLayer;
+        bool changed = m_refilterAll || body->m_refilter ||
+                       body->GetGameObject().Layer() != body->m_filterLayer;
+        body->m_refilter = false;
         for (size_t i = 0; i < body->m_offsetColliders.size() && !changed; ++i) {
             changed = layerChanged(*body->m_offsetColliders[i]);
         }
@@ -889,6 +922,18 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
             ContactTracker::ResolveCollider(*callback.m_collisionObject, callback.m_childIndex);
     }
     return true;
+}
+
+int PhysicsWorld::TouchingPairCount() const {
+    int touching = 0;
+    for (int i = 0; i < m_dispatcher->getNumManifolds(); ++i) {
+        touching += m_dispatcher->getManifoldByIndexInternal(i)->getNumContacts() > 0 ? 1 : 0;
+    }
+    return touching;
+}
+
+int PhysicsWorld::JointRowCount() const {
+    return m_solver->JointRows();
 }
 
 void PhysicsWorld::SceneUnloaded(Scene& /*scene*/) {

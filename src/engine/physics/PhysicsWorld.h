@@ -16,14 +16,15 @@ class btCollisionObject;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
-class btSequentialImpulseConstraintSolver;
 
 namespace engine {
 
 class CharacterJoint;
 class Collider;
 class CylinderContacts;
+class JointSolver;
 class Rigidbody;
+class SingleChildCompounds;
 
 struct RaycastHit {
     Vector3 point{0.0f};
@@ -68,6 +69,10 @@ public:
     size_t BodyCount() const { return m_bodies.size(); }
     size_t ColliderCount() const { return m_colliders.size(); }
     size_t OpenContactCount() const { return m_contacts.OpenPairCount(); }
+    // What the last step worked on: the narrow phase's pairs of shapes that touch (Bullet's
+    // manifolds holding a contact point) and the solver's joint rows.
+    int TouchingPairCount() const;
+    int JointRowCount() const;
 
     // Called by the components as they come and go or change.
     bool Add(Rigidbody& body);
@@ -112,8 +117,9 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<CylinderContacts> m_cylinderContacts; // the ground's exact contacts
+    std::unique_ptr<SingleChildCompounds> m_singleChildCompounds;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<JointSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     ContactTracker m_contacts;

@@ -315,6 +315,19 @@ void Rigidbody::SetSleepThresholds(float linear, float angular) {
     m_body->setSleepingThresholds(linear, angular);
 }
 
+void Rigidbody::SetCollisionGroup(int group) {
+    if (group < 0) {
+        Log::Warning("Rigidbody: collision group " + std::to_string(group) +
+                     " is below 0; it keeps " + std::to_string(m_collisionGroup));
+        return;
+    }
+    if (group != m_collisionGroup) {
+        m_collisionGroup = group;
+        m_refilter = true; // pairs already found are judged on the old group until then
+        Wake();            // what held it up may be gone
+    }
+}
+
 bool Rigidbody::IsSleeping() const {
     return !m_isKinematic && !m_body->isActive();
 }

@@ -72,12 +72,18 @@ public:
     bool IsSleeping() const;
 
     // The body falls asleep once its speed stays below the linear threshold (metres per second)
-    // and its spin below the angular one (radians per second) for two seconds, together with
+    // and its spin below the angular one (radians per second) for a second, together with
     // every body it touches or is jointed to. 0.1 and 0.1 unless set; a negative or NaN value is
     // refused with a warning and the thresholds keep their values.
     float LinearSleepThreshold() const { return m_linearSleepThreshold; }
     float AngularSleepThreshold() const { return m_angularSleepThreshold; }
     void SetSleepThresholds(float linear, float angular);
+
+    // Bodies that share a group above 0 never touch each other, whatever their layers (the
+    // parts of one rag doll: those jointed together are kept apart by their joints anyway).
+    // 0, the default, is no group.
+    int CollisionGroup() const { return m_collisionGroup; }
+    void SetCollisionGroup(int group);
 
     // On by default: fast bodies sweep their motion so they do not tunnel through thin colliders.
     bool ContinuousCollision() const { return m_continuousCollision; }
@@ -115,6 +121,7 @@ private:
     float m_linearSleepThreshold = 0.1f;
     float m_angularSleepThreshold = 0.1f;
     RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
+    int m_collisionGroup = 0;
 
     btEmptyShape m_emptyShape; // the shape of a body without colliders
     std::unique_ptr<btRigidBody> m_body;
@@ -145,6 +152,7 @@ private:
     uint32_t m_id = 0;
     int m_depth = 0;
     int m_filterLayer = -1;
+    bool m_refilter = false; // its pairs are judged again before the next step
     bool m_dirty = true;
     bool m_inWorld = false;
 };

@@ -9,6 +9,19 @@ namespace {
 // eight steps (0.13 s) to follow a real change, while a spin that flips from step to step
 // averages out.
 constexpr float kSmoothing = 0.125f;
+// How long a body must stay still to fall asleep (Bullet's own default is two seconds): a doll
+// that has come to rest lies still this long before it leaves the step.
+constexpr float kStillTimeToSleep = 1.0f;
+
+// Bullet's btRigidBody::wantsSleeping, on this world's still time.
+bool WantsSleeping(const btRigidBody& body) {
+    const int state = body.getActivationState();
+    if (state == DISABLE_DEACTIVATION) {
+        return false;
+    }
+    return state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION ||
+           body.getDeactivationTime() > kStillTimeToSleep;
+}
 
 // Bullet's test of one body (btRigidBody::updateDeactivation), on the given speeds.
 void UpdateStillTime(btRigidBody& body, const btVector3& linear, const btVector3& angular,
@@ -70,7 +83,7 @@ void SettlingWorld::updateActivationState(btScalar timeStep) {
             UpdateStillTime(*body, smoothed.linear, smoothed.angular, timeStep);
         }
         // The rest as Bullet has it: a body still for long enough asks its island to sleep.
-        if (body->wantsSleeping()) {
+        if (WantsSleeping(*body)) {
             if (body->isStaticOrKinematicObject()) {
                 body->setActivationState(ISLAND_SLEEPING);
             } else {

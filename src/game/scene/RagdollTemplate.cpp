@@ -25,6 +25,10 @@ constexpr float kPartAngularDrag = 0.8f;
 // second) that is all a part does, so the doll may sleep; while it tumbles it is far above them.
 constexpr float kPartSleepSpeed = 0.3f;
 constexpr float kPartSleepSpin = 1.0f;
+// The parts' grip: Bullet multiplies the two surfaces' frictions, and against the ice's 0.05 this
+// makes 0.1, cloth on ice. A doll that lands skids a metre or two and stops instead of sliding
+// across the rink for seconds, awake all the while.
+constexpr float kPartFriction = 2.0f;
 
 Rigidbody* AddBody(GameObject& bone, float mass) {
     auto* body = bone.AddComponent<Rigidbody>();
@@ -39,6 +43,7 @@ Rigidbody* AddBody(GameObject& bone, float mass) {
 // included). The copy keeps the new capsule's own axis, which is y, so limbs must lie along y.
 void AddLimb(GameObject& bone, float radius, float top, float bottom) {
     auto* capsule = bone.AddComponent<engine::CapsuleCollider>();
+    capsule->SetFriction(kPartFriction);
     capsule->SetRadius(radius);
     capsule->SetHeight(top - bottom);
     capsule->SetCenter({0.0f, 0.5f * (top + bottom), 0.0f});
@@ -46,6 +51,7 @@ void AddLimb(GameObject& bone, float radius, float top, float bottom) {
 
 void AddBox(GameObject& bone, const Vector3& center, const Vector3& size) {
     auto* box = bone.AddComponent<engine::BoxCollider>();
+    box->SetFriction(kPartFriction);
     box->SetCenter(center);
     box->SetSize(size);
 }
@@ -116,6 +122,7 @@ GameObject* BuildRagdoll(engine::Transform* parent) {
     AddBody(head, kHeadMass);
     auto* skull = head.AddComponent<engine::SphereCollider>();
     skull->SetRadius(0.23f);
+    skull->SetFriction(kPartFriction);
     skull->SetCenter({0.0f, 0.19f, 0.0f});
     AddJoint(head, *trunkBody, kNeck);
 

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "game/events/MatchEvents.h"
 #include "game/skater/CharaSkater.h"
+#include "game/skater/RagdollBlast.h"
 #include "game/skater/RagdollMaker.h"
 #include "game/skater/RagdollPart.h"
 #include "game/skater/SkatingArena.h"
@@ -156,15 +157,8 @@ void CharaSkater::Damaged(const Vector3& contactPoint, CharaSkater& attacker, fl
     changeState(State::Dead);
     ChangeRagdoll();
 
-    std::vector<engine::Rigidbody*> bodies;
-    GetGameObject().GetComponentsInChildren(bodies);
     const Vector3 center(contactPoint.x, contactPoint.y - kExplosionDepth, contactPoint.z);
-    for (engine::Rigidbody* body : bodies) {
-        if (!body->IsKinematic()) {
-            body->AddExplosionForce(power + kExplosionBaseForce, center, kExplosionRadius, 0.0f,
-                                    engine::ForceMode::Force);
-        }
-    }
+    BlowRagdoll(GetGameObject(), power + kExplosionBaseForce, center, kExplosionRadius);
 
     if (m_totalScore > 0.0f) {
         StartRoutine(CoStolenScore(&attacker, m_totalScore));

@@ -7,17 +7,27 @@
 #include "engine/physics/SphereCollider.h"
 
 namespace Skater {
+namespace {
+
+void CopySurface(const engine::Collider& from, engine::Collider& to) {
+    to.SetFriction(from.Friction());
+    to.SetBounciness(from.Bounciness());
+}
+
+} // namespace
 
 void CopyColliderSettings(const engine::BoxCollider& from, engine::BoxCollider& to) {
     to.SetSize(from.Size());
     to.SetCenter(from.Center());
     to.SetTrigger(from.IsTrigger());
+    CopySurface(from, to);
 }
 
 void CopyColliderSettings(const engine::SphereCollider& from, engine::SphereCollider& to) {
     to.SetRadius(from.Radius());
     to.SetCenter(from.Center());
     to.SetTrigger(from.IsTrigger());
+    CopySurface(from, to);
 }
 
 void CopyColliderSettings(const engine::CapsuleCollider& from, engine::CapsuleCollider& to) {
@@ -25,6 +35,7 @@ void CopyColliderSettings(const engine::CapsuleCollider& from, engine::CapsuleCo
     to.SetCenter(from.Center());
     to.SetHeight(from.Height());
     to.SetTrigger(from.IsTrigger());
+    CopySurface(from, to);
 }
 
 void CopyBodySettings(const engine::Rigidbody& from, engine::Rigidbody& to) {

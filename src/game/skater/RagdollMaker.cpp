@@ -50,10 +50,13 @@ template <class Map> auto Lookup(const Map& map, std::string_view name) {
 }
 
 template <class Collider>
-void CopyColliders(const std::vector<Collider*>& parts, const BoneMap& bones) {
+void CopyColliders(const std::vector<Collider*>& parts, const BoneMap& bones,
+                   std::vector<engine::Ref<engine::Collider>>& made) {
     for (const Collider* part : parts) {
         if (GameObject* bone = Lookup(bones, part->GetGameObject().Name()); bone != nullptr) {
-            CopyColliderSettings(*part, *bone->AddComponent<Collider>());
+            auto* collider = bone->AddComponent<Collider>();
+            CopyColliderSettings(*part, *collider);
+            made.emplace_back(collider);
         }
     }
 }
@@ -62,6 +65,7 @@ void CopyColliders(const std::vector<Collider*>& parts, const BoneMap& bones) {
 
 void RagdollMaker::Start() {
     CollectTemplateParts();
+    m_dolls.reserve(8); // a match's skaters: a knock-down adds no list growth of its own
 }
 
 void RagdollMaker::OnDestroy() {
@@ -124,17 +128,25 @@ void RagdollMaker::CopyRagdoll(GameObject* obj) {
         }
     }
 
-    CopyColliders(m_ragdoll_BoxColliders, bones);
-    CopyColliders(m_ragdoll_SphereColliders, bones);
-    CopyColliders(m_ragdoll_CapsuleColliders, bones);
+    Doll& doll = m_dolls.emplace_back();
+    doll.bodies.reserve(m_ragdoll_Rigidbodies.size());
+    doll.colliders.reserve(m_ragdoll_BoxColliders.size() + m_ragdoll_SphereColliders.size() +
+                           m_ragdoll_CapsuleColliders.size());
+    doll.joints.reserve(m_ragdoll_CharacterJoints.size());
+    CopyColliders(m_ragdoll_BoxColliders, bones, doll.colliders);
+    CopyColliders(m_ragdoll_SphereColliders, bones, doll.colliders);
+    CopyColliders(m_ragdoll_CapsuleColliders, bones, doll.colliders);
 
+    ++m_lastGroup;
     BodyMap newBodies;
     for (const Rigidbody* part : m_ragdoll_Rigidbodies) {
         const std::string& name = part->GetGameObject().Name();
         if (GameObject* bone = Lookup(bones, name); bone != nullptr) {
             auto* body = bone->AddComponent<Rigidbody>();
             CopyBodySettings(*part, *body);
+            body->SetCollisionGroup(m_lastGroup);
             newBodies.emplace(bone->Name(), body);
+            doll.bodies.emplace_back(body);
         }
     }
 
@@ -154,6 +166,43 @@ void RagdollMaker::CopyRagdoll(GameObject* obj) {
         }
         joint->SetConnectedBody(connected);
         CopyJointSettings(*part, *joint);
+        doll.joints.emplace_back(joint);
+    }
+}
+
+void RagdollMaker::FixedUpdate() {
+    for (size_t i = 0; i < m_dolls.size();) {
+        if (OutOfPlay(m_dolls[i])) {
+            PutAway(m_dolls[i]);
+            m_dolls.erase(m_dolls.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+// Every part still there lies below the depth (a doll whose parts have all gone with their
+// skater counts too: there is nothing left to simulate).
+bool RagdollMaker::OutOfPlay(const Doll& doll) {
+    for (const engine::Ref<Rigidbody>& body : doll.bodies) {
+        if (const Rigidbody* part = body.Get();
+            part != nullptr && part->Position().y > -kPutAwayDepth) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RagdollMaker::PutAway(Doll& doll) {
+    // Joints first: none is left holding a body that has gone.
+    for (const auto& joint : doll.joints) {
+        engine::Destroy(joint.Get());
+    }
+    for (const auto& collider : doll.colliders) {
+        engine::Destroy(collider.Get());
+    }
+    for (const auto& body : doll.bodies) {
+        engine::Destroy(body.Get());
     }
 }
 

@@ -10,6 +10,7 @@ namespace engine {
 class BoxCollider;
 class CapsuleCollider;
 class CharacterJoint;
+class Collider;
 class GameObject;
 class Rigidbody;
 class SphereCollider;
@@ -23,6 +24,11 @@ namespace Skater {
 //
 // The template is built once, under an inactive object of this component's own, so its parts
 // never enter the physics world and are only read; they stay until this component goes.
+//
+// The parts of one doll share a collision group: only their joints hold them together, so limbs
+// pass through each other rather than snag. A doll whose every part has fallen further below
+// the ice than kPutAwayDepth (past the abyss's catch box, out of sight under the fog) loses its
+// bodies, colliders and joints: it stays where it is and costs the physics nothing more.
 class RagdollMaker : public engine::Component {
 public:
     // Builds the rag doll on `obj`, the skater's root object, whose animator and own collider
@@ -30,7 +36,13 @@ public:
     void CopyRagdoll(engine::GameObject* obj);
 
     void Start() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
+
+    static constexpr float kPutAwayDepth = 12.0f; // metres below the ice
+
+    // Dolls made and still simulated.
+    int SimulatedDollCount() const { return static_cast<int>(m_dolls.size()); }
 
     // Set in the match scene: a copy of the skater's skeleton whose bones carry the rag doll.
     engine::Template m_ragdollTemplate;
@@ -45,7 +57,19 @@ public:
     std::vector<engine::CharacterJoint*> m_ragdoll_CharacterJoints;
 
 private:
+    // The physics parts one copy added.
+    struct Doll {
+        std::vector<engine::Ref<engine::Rigidbody>> bodies;
+        std::vector<engine::Ref<engine::Collider>> colliders;
+        std::vector<engine::Ref<engine::CharacterJoint>> joints;
+    };
+
     void CollectTemplateParts();
+    static bool OutOfPlay(const Doll& doll);
+    static void PutAway(Doll& doll);
+
+    std::vector<Doll> m_dolls;
+    int m_lastGroup = 0; // each doll takes the next collision group
 
     engine::Ref<engine::GameObject> m_templateHolder;
     bool m_collected = false;
