@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace app {
 namespace {

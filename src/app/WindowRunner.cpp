@@ -2,6 +2,8 @@
 
 #include "app/AllocationCounter.h"
 #include "app/KeyAndPadStick.h"
+#include "app/WindowIcon.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
@@ -137,6 +139,7 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, kMinimumWindowWidth, kMinimumWindowHeight);
+    SetWindowIcon(m_window, engine::Resources::AssetPath("Icons/skater-128.png"));
     // The frame around the window is known once it is shown; a window that would overflow the
     // usable area with it shrinks to fit.
     WindowBorders borders;

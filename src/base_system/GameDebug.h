@@ -13,7 +13,6 @@
 
 #include "engine/core/Log.h"
 
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,12 +26,13 @@ public:
     template <class T> static void LogWarning(const T& o) { engine::Log::Warning(ToText(o)); }
     template <class T> static void LogError(const T& o) { engine::Log::Error(ToText(o)); }
 
-    // The caller's file, method and line fill themselves in at the call site.
-    static void DetailsLog(
-        std::string_view message = {},
-        std::string_view filePath = std::source_location::current().file_name(),
-        std::string_view methodName = MethodName(std::source_location::current().function_name()),
-        int line = static_cast<int>(std::source_location::current().line())) {
+    // The caller's file, method and line fill themselves in at the call site. The compilers'
+    // builtins do what std::source_location does; clang 14 has the builtins but cannot compile
+    // libstdc++'s <source_location>.
+    static void DetailsLog(std::string_view message = {},
+                           std::string_view filePath = __builtin_FILE(),
+                           std::string_view methodName = MethodName(__builtin_FUNCTION()),
+                           int line = __builtin_LINE()) {
         engine::Log::Info(FormatDetails(message, filePath, methodName, line));
     }
 

@@ -20,7 +20,6 @@ constexpr Color kShadow = Color::FromBytes(196, 220, 244);
 constexpr Color kWhite = Color::White();
 constexpr Color kBlue = Color::FromBytes(24, 118, 255);
 constexpr Color kDeepBlue = Color::FromBytes(16, 92, 222);
-constexpr Color kNavy = Color::FromBytes(12, 40, 104);
 constexpr Color kCyan = Color::FromBytes(92, 206, 255);
 constexpr Color kPink = Color::FromBytes(255, 78, 140);
 

@@ -1,7 +1,7 @@
 #include "app/AllocationCounter.h"
 
 #include <gtest/gtest.h>
-#include <memory>
+#include <new>
 
 namespace {
 
@@ -12,11 +12,13 @@ TEST(AllocationCounterTest, LiveBytesFollowNewAndDeleteAndThePeakStays) {
 #endif
     constexpr long long kBytes = 8 * 1024 * 1024;
     const long long before = app::AllocationCounter::LiveBytes();
-    auto block = std::make_unique<char[]>(kBytes);
-    block[kBytes - 1] = 1;
+    // operator new called by name: a new-expression whose block is freed unread may be left
+    // out altogether (clang does), and then nothing is counted.
+    void* block = ::operator new(kBytes);
+    static_cast<char*>(block)[kBytes - 1] = 1;
     EXPECT_GE(app::AllocationCounter::LiveBytes() - before, kBytes);
     EXPECT_GE(app::AllocationCounter::PeakBytes(), before + kBytes);
-    block.reset();
+    ::operator delete(block);
     EXPECT_LT(app::AllocationCounter::LiveBytes() - before, kBytes);
     EXPECT_GE(app::AllocationCounter::PeakBytes(), before + kBytes);
 }

@@ -12,7 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 
-#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -129,10 +129,12 @@ TEST_F(FrameworkTest, MemoryWindowResetsOnTheFirstFrameOverThreeSeconds) {
     }
     // Quarter-second frames add up exactly: 12 of them are 3 s, the 13th passes it.
     engine::Time::SetMaximumDeltaTime(1.0f);
-    auto block = std::make_unique<char[]>(64 << 20);
-    block[0] = 1;
+    // operator new called by name: clang may leave out a new-expression whose block is
+    // freed unread, and then the heap never grows.
+    void* block = ::operator new(64 << 20);
+    static_cast<char*>(block)[0] = 1;
     Frame({}, 0.25f);
-    block.reset();
+    ::operator delete(block);
     for (int i = 2; i <= 12; ++i) {
         Frame({}, 0.25f);
     }

@@ -417,7 +417,7 @@ TEST_F(EngineTest, ATemplateMadeInAnAwakeWakesBeforeItReturns) {
     });
     engine::Template::Register("Outer", [&log = log](engine::Transform* parent) {
         GameObject* outer = GameObject::Create("Outer", parent);
-        outer->AddComponent<Meddler>(log, "maker", Hook::Awake, [&log](Meddler& m) {
+        outer->AddComponent<Meddler>(log, "maker", Hook::Awake, [](Meddler& m) {
             engine::Template::Find("Inner").Instantiate(&m.GetTransform());
             m.Note("made");
         });

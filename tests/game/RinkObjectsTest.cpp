@@ -156,7 +156,7 @@ TEST_F(RinkObjectsTest, ABladeTouchingDownMakesAScarAndLiftingOffEndsIt) {
     const std::vector<ScarsOfIce*> standing = Scars();
     ASSERT_EQ(standing.size(), 16u) << "two blades for each of the eight skaters";
     for (size_t i = 0; i < standing.size(); ++i) {
-        char name[32];
+        char name[40]; // room for the widest size_t, so the name is never cut
         std::snprintf(name, sizeof name, "Scars of ice :%04zu", i);
         EXPECT_EQ(standing[i]->GetGameObject().Name(), name);
     }

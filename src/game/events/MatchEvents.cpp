@@ -1,5 +1,7 @@
 #include "game/events/MatchEvents.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Skater {
 namespace {
 MatchEvents::Listener& CurrentListener() {
@@ -14,6 +16,10 @@ void MatchEvents::SetListener(Listener listener) {
 
 bool MatchEvents::IsListening() {
     return static_cast<bool>(CurrentListener());
+}
+
+void MatchEvents::Emit(std::string_view name) {
+    Emit(name, nlohmann::json::object());
 }
 
 void MatchEvents::Emit(std::string_view name, const nlohmann::json& fields) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
 namespace Skater {
@@ -14,9 +14,11 @@ public:
 
     static void SetListener(Listener listener);
     static bool IsListening();
-    // `fields` are added to {"event": name}; the listener adds the frame number.
-    static void Emit(std::string_view name,
-                     const nlohmann::json& fields = nlohmann::json::object());
+    // `fields` (a JSON object) are added to {"event": name}; the listener adds the frame
+    // number. Only the forward declaration of the JSON type is included here, so callers that
+    // build fields include <nlohmann/json.hpp> themselves.
+    static void Emit(std::string_view name);
+    static void Emit(std::string_view name, const nlohmann::json& fields);
 };
 
 } // namespace Skater

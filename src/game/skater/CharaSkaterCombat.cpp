@@ -17,6 +17,7 @@
 #include "game/sound/MatchSounds.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace Skater {

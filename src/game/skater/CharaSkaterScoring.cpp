@@ -7,6 +7,7 @@
 #include "game/sound/MatchSounds.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace Skater {
 namespace {

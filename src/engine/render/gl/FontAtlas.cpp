@@ -1,6 +1,7 @@
 #include "engine/render/gl/FontAtlas.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/FontFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +10,6 @@
 #include <stb/stb_truetype.h>
 
 namespace engine::gl {
-
-namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// Megabytes of Japanese glyphs: read only when some text needs a character the first lacks.
-constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
-
-} // namespace
 
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
@@ -59,12 +52,15 @@ void DecodeUtf8(std::string_view text, std::u32string& out) {
     }
 }
 
-FontAtlas::FontAtlas() : m_pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
-    if (!LoadFont(kFontPath)) {
+FontAtlas::FontAtlas(const FontRequest& font, const FontRequest& fallback)
+    : m_fallback(fallback), m_pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
+    const std::optional<std::string> file = FindFontFile(font);
+    if (!file || !LoadFont(*file)) {
         LoadFallbackFont();
     }
     if (m_fonts.empty()) {
-        Log::Warning("no font found: 3D text and labels are not drawn");
+        Log::Warning(std::string("no font found (") + font.family + " or " + fallback.family +
+                     "): text is not drawn");
     }
 }
 
@@ -74,8 +70,9 @@ FontAtlas::~FontAtlas() {
     }
 }
 
-const char* FontAtlas::LatinFontPath() {
-    return kFontPath;
+const std::string& FontAtlas::LatinFontFile() {
+    static const std::string file = FindFontFile(kLatinFont).value_or("");
+    return file;
 }
 
 void FontAtlas::Embolden(unsigned char* field, size_t count, float pixels) {
@@ -85,7 +82,7 @@ void FontAtlas::Embolden(unsigned char* field, size_t count, float pixels) {
     }
 }
 
-bool FontAtlas::LoadFont(const char* path, float embolden) {
+bool FontAtlas::LoadFont(const std::string& path, float embolden) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         return false;
@@ -104,7 +101,7 @@ bool FontAtlas::LoadFont(const char* path, float embolden) {
     if (font.data.empty() ||
         stbtt_InitFont(font.info.get(), font.data.data(),
                        stbtt_GetFontOffsetForIndex(font.data.data(), 0)) == 0) {
-        Log::Warning(std::string("cannot read the font ") + path);
+        Log::Warning("cannot read the font " + path);
         return false;
     }
     int ascent = 0;
@@ -119,9 +116,16 @@ bool FontAtlas::LoadFont(const char* path, float embolden) {
 }
 
 void FontAtlas::LoadFallbackFont() {
-    if (!m_fallbackTried) {
-        m_fallbackTried = true;
-        LoadFont(kFallbackPath, kFallbackEmbolden);
+    if (m_fallbackTried) {
+        return;
+    }
+    m_fallbackTried = true;
+    if (const std::optional<std::string> file = FindFontFile(m_fallback)) {
+        LoadFont(*file, kFallbackEmbolden);
+    } else if (!m_fonts.empty()) {
+        // Without any font the constructor says so instead.
+        Log::Warning(std::string("no font found (") + m_fallback.family +
+                     "): characters the first font lacks are not drawn");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/gl/FontFiles.h"
 #include "engine/render/gl/GlApi.h"
 
 #include <map>
@@ -27,8 +28,9 @@ enum class TextAlign { Left, Center, Right };
 // Signed-distance glyphs of the game's fonts in one texture, made on demand with
 // stb_truetype: crisp at any size, with an outline for free. Latin text uses DejaVu Sans
 // Bold; characters it lacks (Japanese) come from VL Gothic when that font is installed, read
-// the first time such a character is asked for. VL Gothic has no bold face, so its glyphs are
-// emboldened in the distance field (kFallbackEmbolden) to match the bold Latin strokes.
+// the first time such a character is asked for. Both are found through fontconfig (FontFiles.h);
+// a missing font is one warning line and its text is not drawn. VL Gothic has no bold face, so its
+// glyphs are emboldened in the distance field (kFallbackEmbolden) to match the bold Latin strokes.
 class FontAtlas {
 public:
     static constexpr int kAtlasSize = 1024;
@@ -38,13 +40,15 @@ public:
     // the padding.
     static constexpr float kFallbackEmbolden = 1.1f;
 
-    FontAtlas();
+    explicit FontAtlas(const FontRequest& font = kLatinFont,
+                       const FontRequest& fallback = kJapaneseFont);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // The face of Latin text, also the immediate-mode GUI's game font.
-    static const char* LatinFontPath();
+    // The file of the face of Latin text, also the immediate-mode GUI's game font; empty
+    // when it is not installed.
+    static const std::string& LatinFontFile();
 
     // False when no font could be read (text is then not drawn).
     bool HasFont() const { return !m_fonts.empty(); }
@@ -80,12 +84,13 @@ private:
         float advance = 0.0f;
     };
 
-    bool LoadFont(const char* path, float embolden = 0.0f);
+    bool LoadFont(const std::string& path, float embolden = 0.0f);
     void LoadFallbackFont();
     const Font* FindFont(int codepoint) const;
     const Glyph& GetGlyph(char32_t codepoint);
     float Kerning(char32_t a, char32_t b);
 
+    FontRequest m_fallback;
     std::vector<Font> m_fonts;
     std::map<char32_t, Glyph> m_glyphs;
     std::vector<unsigned char> m_pixels;

@@ -37,10 +37,10 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, std::string& error) {
     // ImGui's pixel face stays the default (the debug overlay); the game's face is added for
     // menus that players read. ImGui asserts on a font file it cannot open, so look first.
     io.Fonts->AddFontDefault();
-    const char* fontPath = FontAtlas::LatinFontPath();
-    if (std::ifstream(fontPath).good()) {
+    const std::string& fontFile = FontAtlas::LatinFontFile();
+    if (!fontFile.empty() && std::ifstream(fontFile).good()) {
         ImmediateGui::SetGameFont(
-            io.Fonts->AddFontFromFileTTF(fontPath, ImmediateGui::kGameFontPixels));
+            io.Fonts->AddFontFromFileTTF(fontFile.c_str(), ImmediateGui::kGameFontPixels));
     }
     m_ready = true;
     return true;
