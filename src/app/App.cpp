@@ -152,9 +152,9 @@ void RunWindow(engine::Engine& engine, WindowRunner& window, RunSetup& setup, Ru
 // The first scene the options ask for, or an empty name (with the line said) when the engine
 // has no such scene.
 std::string FirstScene(const engine::Engine& engine, const Options& options) {
-    const std::string scene = options.boot            ? BootSceneName()
-                              : options.scene.empty() ? FirstSceneName()
-                                                      : options.scene;
+    std::string scene = options.boot            ? BootSceneName()
+                        : options.scene.empty() ? FirstSceneName()
+                                                : options.scene;
     if (engine.HasScene(scene)) {
         return scene;
     }
@@ -222,7 +222,7 @@ int EndOfRun(const RunObserver& observer, TraceWriter& trace, RunRecording& reco
 
 } // namespace
 
-int RunApp(const Options& commandLine) {
+int RunApp(const Options& commandLine) noexcept {
     const auto startTime = SteadyClock::now();
     std::optional<RunSetup> set = SetUpRun(commandLine);
     if (!set) {

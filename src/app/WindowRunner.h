@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/FrameRunner.h"
+#include "app/PageFrameRate.h"
 #include "app/RenderStatsRecorder.h"
 #include "app/SdlInput.h"
 #include "app/WindowLayout.h"
@@ -52,7 +53,8 @@ public:
         m_secondsLimit = seconds;
     }
 
-    // Plays until the window closes, the game quits or a run limit is reached.
+    // Plays until the window closes, the game quits or a run limit is reached. In a browser
+    // the page's frames drive the steps and Run does not return.
     void Run();
     // Plays `runner`'s input script back at its frame times, paced to real time at a speed
     // that + and - change, until the window closes or the game quits. Device input does not
@@ -98,6 +100,21 @@ private:
     // Sleeps until the pacer's next frame is due.
     void WaitForNextFrame();
 
+    // What one step of the play loop did.
+    enum class StepResult { Shown, NotShown, Paused, Ended };
+    // One pass of the play loop: the events, a frame of the game and its picture.
+    StepResult Step();
+    // The play loop's state between its steps.
+    struct PlayLoop {
+        std::chrono::steady_clock::time_point started;
+        std::chrono::steady_clock::time_point last;
+        double frameMs = 0.0;
+        int64_t framesRun = 0;
+        // Input read while the game is paused (the releases of focus loss) goes to the next
+        // frame that runs, as its recording's replay applies it.
+        bool frameRan = true;
+    };
+
     engine::Engine& m_engine;
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
@@ -120,6 +137,9 @@ private:
     std::chrono::steady_clock::time_point m_openBegun;
     std::chrono::steady_clock::time_point m_windowMade;
     std::chrono::steady_clock::time_point m_openEnded;
+    PlayLoop m_loop;
+    bool m_reportsStats = false; // --stats: a page also reports its frame rate as it plays
+    PageFrameRate m_pageFrameRate;
     bool m_firstFrameShown = false;
     bool m_running = true;
     bool m_paused = false;
