@@ -222,7 +222,7 @@ int EndOfRun(const RunObserver& observer, TraceWriter& trace, RunRecording& reco
 
 } // namespace
 
-int RunApp(const Options& commandLine) {
+int RunApp(const Options& commandLine) noexcept {
     const auto startTime = SteadyClock::now();
     std::optional<RunSetup> set = SetUpRun(commandLine);
     if (!set) {

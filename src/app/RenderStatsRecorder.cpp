@@ -53,7 +53,12 @@ void RenderStatsRecorder::AddFrame(const engine::RenderStats& stats, double cpuM
 }
 
 double HeapInUseMegabytes() {
+#ifdef __EMSCRIPTEN__
+    // emscripten's allocator has only the older mallinfo (int fields, enough for a page).
+    const struct mallinfo info = mallinfo();
+#else
     const struct mallinfo2 info = mallinfo2();
+#endif
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 

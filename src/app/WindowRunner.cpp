@@ -8,16 +8,31 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/render/gl/GlApi.h"
 #include "game/sound/GameSound.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
-#include <epoxy/gl.h>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// WebGL names the driver under it ("SwiftShader", "llvmpipe") only through an extension.
+// clang-format off
+EM_JS(int, BrowserDrawsInSoftware, (), {
+    var gl = Module.ctx;
+    var info = gl ? gl.getExtension("WEBGL_debug_renderer_info") : null;
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
+// clang-format on
+#endif
 
 namespace app {
 
@@ -30,11 +45,15 @@ int ChooseSamples(int asked, bool screenshot) {
     if (asked > 0) {
         return asked;
     }
+#ifdef __EMSCRIPTEN__
+    const bool software = BrowserDrawsInSoftware() != 0;
+#else
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer != nullptr ? renderer : "";
     const bool software = name.find("llvmpipe") != std::string::npos ||
                           name.find("softpipe") != std::string::npos ||
                           name.find("Software") != std::string::npos;
+#endif
     return software && !screenshot ? 1 : engine::gl::ScreenFramebuffer::kDefaultSamples;
 }
 
@@ -113,9 +132,16 @@ bool WindowRunner::CreateWindow(const Options& options, std::string& error) {
         error = SDL_GetError();
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which SDL asks the browser for as OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The frame is drawn (multisampled) into the screen's own buffer and then copied in: the
     // window's framebuffer needs neither samples nor depth.
@@ -327,6 +353,7 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
     m_fixedWidth = options.screenWidth;
     m_fixedHeight = options.screenHeight;
     m_screenshotRun = !options.screenshotFile.empty();
+    m_reportsStats = options.stats;
     m_openBegun = std::chrono::steady_clock::now();
     if (!CreateWindow(options, error)) {
         if (options.screenshotFile.empty()) {
@@ -342,10 +369,12 @@ bool WindowRunner::Open(const Options& options, std::string& error) {
     }
     m_windowMade = std::chrono::steady_clock::now();
     SDL_GL_SetSwapInterval(1); // vsync where the driver offers it
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         return false;
     }
+#endif
     m_renderer = std::make_unique<engine::gl::FrameRenderer>();
     m_gui = std::make_unique<engine::gl::ImGuiLayer>();
     if (!m_renderer->Init(error) || !m_gui->Init(m_window, m_glContext, error)) {
@@ -451,7 +480,11 @@ void WindowRunner::DrawFrame(double frameMilliseconds) {
     if (engine::RenderWorld* world = engine::RenderWorld::Current()) {
         world->SetLastFrameStats(stats);
     }
-    glFinish(); // the frame time includes the GPU (llvmpipe) work
+#ifndef __EMSCRIPTEN__
+    // The frame time includes the GPU (llvmpipe) work. A page does not wait: the browser's
+    // GPU process draws the frame while the next one runs.
+    glFinish();
+#endif
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     m_stats.AddFrame(stats, ms, m_engine.ActiveScene().Name());
@@ -474,6 +507,12 @@ void WindowRunner::ShowFrame(double frameMilliseconds) {
              {"renderer, shaders and fonts", ms(m_windowMade, m_openEnded)},
              {"first scene until its first frame", ms(m_openEnded, drawBegun)},
              {"first frame drawn and shown", ms(drawBegun, shown)}});
+#ifdef __EMSCRIPTEN__
+        if (m_reportsStats) {
+            // The browser's clock starts as the page begins to load.
+            std::puts(PageFrameRate::FirstFrameLine(emscripten_get_now()).c_str());
+        }
+#endif
         if (m_sound != nullptr) {
             m_sound->FirstFrameShown();
         }
@@ -488,55 +527,91 @@ void WindowRunner::WaitForNextFrame() {
     }
 }
 
-void WindowRunner::Run() {
+WindowRunner::StepResult WindowRunner::Step() {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    const auto started = last;
-    double frameMs = 0.0;
-    int64_t framesRun = 0;
-    while (m_running && !m_engine.QuitRequested()) {
-        if (m_frameLimit && framesRun >= *m_frameLimit) {
-            break;
-        }
-        engine::InputState& input = engine::Platform::Instance().GetInput();
-        input.BeginFrame(0.0f);
-        PollEvents();
-        const auto now = Clock::now();
-        const float delta = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (m_inputSource) {
-            m_inputSource(input);
-        }
-        // After every input of the frame, as the headless runner does.
-        SteerWithKeysAndPads(input);
-        AllocationCounter::BeginFrame();
-        const double runTime = std::chrono::duration<double>(now - started).count();
-        // A paused game's frames run too: they work its menu and keep the clocks and limits.
-        m_engine.RunFrame(delta, runTime);
-        ++framesRun;
-        if (m_observer) {
-            m_observer();
-        }
-        if (m_secondsLimit && runTime >= *m_secondsLimit) {
-            break;
-        }
-        if (!m_engine.FrameIsDrawable()) {
-            // A scene loaded at the end of this frame has not set itself up yet: the window
-            // keeps showing the last drawn frame until the new scene's first runs are done.
-            frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
-            continue;
-        }
-        if (m_visible) {
-            ShowFrame(frameMs);
-        }
-        frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
-        if (m_hasFocus && m_visible) {
-            WaitForNextFrame();
-        } else {
+    if (!m_running || m_engine.QuitRequested() ||
+        (m_frameLimit && m_loop.framesRun >= *m_frameLimit)) {
+        return StepResult::Ended;
+    }
+    engine::InputState& input = engine::Platform::Instance().GetInput();
+    input.BeginFrame(0.0f);
+    PollEvents();
+    const auto now = Clock::now();
+    const float delta = std::chrono::duration<float>(now - m_loop.last).count();
+    m_loop.last = now;
+    if (m_inputSource) {
+        m_inputSource(input);
+    }
+    // After every input of the frame, as the headless runner does.
+    SteerWithKeysAndPads(input);
+    AllocationCounter::BeginFrame();
+    const double runTime = std::chrono::duration<double>(now - m_loop.started).count();
+    // A paused game's frames run too: they work its menu and keep the clocks and limits.
+    m_engine.RunFrame(delta, runTime);
+    ++m_loop.framesRun;
+    if (m_observer) {
+        m_observer();
+    }
+    if (m_secondsLimit && runTime >= *m_secondsLimit) {
+        m_running = false;
+        return StepResult::Ended;
+    }
+    if (!m_engine.FrameIsDrawable()) {
+        // A scene loaded at the end of this frame has not set itself up yet: the window
+        // keeps showing the last drawn frame until the new scene's first runs are done.
+        m_loop.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        return StepResult::NotShown;
+    }
+    if (m_visible) {
+        ShowFrame(m_loop.frameMs);
+    }
+    m_loop.frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+    // Unfocused or hidden, the game waits in its pause menu, which needs few frames.
+    return m_hasFocus && m_visible ? StepResult::Shown : StepResult::Paused;
+}
+
+void WindowRunner::Run() {
+    m_loop = PlayLoop{};
+    m_loop.last = m_loop.started = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls a step each time it shows a frame, and the call
+    // does not return, so what the caller set up stays alive for the steps.
+    emscripten_set_main_loop_arg(
+        [](void* data) {
+            auto* runner = static_cast<WindowRunner*>(data);
+            const StepResult result = runner->Step();
+            if (result == StepResult::Shown && runner->m_reportsStats) {
+                if (const auto line =
+                        runner->m_pageFrameRate.FrameShown(emscripten_get_now() / 1000.0)) {
+                    std::puts(line->c_str());
+                }
+            }
+            if (result == StepResult::Ended) {
+                runner->SaveSettings();
+                emscripten_cancel_main_loop();
+                if (runner->m_reportsStats) {
+                    std::fputs(runner->m_stats.Report().c_str(), stdout);
+                }
+            }
+        },
+        this, 0, 1);
+#else
+    for (;;) {
+        switch (Step()) {
+        case StepResult::Ended:
+            SaveSettings();
+            return;
+        case StepResult::Paused:
             SDL_Delay(kUnfocusedFrameMilliseconds);
+            break;
+        case StepResult::NotShown:
+            break;
+        case StepResult::Shown:
+            WaitForNextFrame();
+            break;
         }
     }
-    SaveSettings();
+#endif
 }
 
 void WindowRunner::PollReplayEvents() {

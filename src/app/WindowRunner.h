@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/FrameRunner.h"
+#include "app/PageFrameRate.h"
 #include "app/RenderStatsRecorder.h"
 #include "app/SdlInput.h"
 #include "app/WindowLayout.h"
@@ -59,7 +60,8 @@ public:
 
     // Plays until the window closes, the game quits, Ctrl+Q or a run limit is reached. Focus
     // loss pauses the game in its pause menu, which stays open when the focus comes back;
-    // frames go on (slowly while unfocused), so the run limits hold while paused.
+    // frames go on (slowly while unfocused), so the run limits hold while paused. In a
+    // browser the page's frames drive the steps and Run does not return.
     void Run();
     // Plays `runner`'s input script back at its frame times, paced to real time at a speed
     // that + and - change, until the window closes or the game quits. Device input does not
@@ -110,6 +112,19 @@ private:
     bool IsFullscreen() const;
     void SaveSettings();
 
+    // What one step of the play loop did (Paused: the window is unfocused or hidden, and the
+    // game waits in its pause menu).
+    enum class StepResult { Shown, NotShown, Paused, Ended };
+    // One pass of the play loop: the events, a frame of the game and its picture.
+    StepResult Step();
+    // The play loop's state between its steps.
+    struct PlayLoop {
+        std::chrono::steady_clock::time_point started;
+        std::chrono::steady_clock::time_point last;
+        double frameMs = 0.0;
+        int64_t framesRun = 0;
+    };
+
     engine::Engine& m_engine;
     SDL_Window* m_window = nullptr;
     void* m_glContext = nullptr;
@@ -132,6 +147,9 @@ private:
     std::chrono::steady_clock::time_point m_openBegun;
     std::chrono::steady_clock::time_point m_windowMade;
     std::chrono::steady_clock::time_point m_openEnded;
+    PlayLoop m_loop;
+    bool m_reportsStats = false; // --stats: a page also reports its frame rate as it plays
+    PageFrameRate m_pageFrameRate;
     bool m_firstFrameShown = false;
     bool m_running = true;
     bool m_hasFocus = true;

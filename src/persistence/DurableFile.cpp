@@ -9,6 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Brimwick {
 namespace {
 
@@ -249,6 +253,15 @@ bool SyncFolder(const std::string& folder, std::string& error) {
         error = ErrnoText("cannot flush the folder", folder);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder is in memory: the page copies it into its lasting storage
+    // (IndexedDB) once the folder's entries are final.
+    EM_ASM({
+        if (Module['flushSaves']) {
+            Module['flushSaves']();
+        }
+    });
+#endif
     return true;
 }
 

@@ -1,30 +1,13 @@
 #include "persistence/SaveCipher.h"
 
+#include "persistence/CipherBackend.h"
+
 #include <algorithm>
-#include <memory>
-#include <openssl/err.h>
-#include <openssl/evp.h>
 
 namespace Brimwick {
 namespace {
 
-constexpr size_t kAesBlockSize = 16;
-
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
-
-std::string OpenSslError(std::string_view what) {
-    const unsigned long code = ERR_get_error();
-    ERR_clear_error();
-    if (code == 0) {
-        return std::string(what);
-    }
-    char text[256];
-    ERR_error_string_n(code, text, sizeof(text));
-    return std::string(what) + ": " + text;
-}
+using CipherBackend::kAesBlockSize;
 
 std::optional<Bytes> RunCipher(std::span<const uint8_t> input, std::string_view key,
                                std::string_view iv, bool encrypt, std::string& error) {
@@ -45,32 +28,11 @@ std::optional<Bytes> RunCipher(std::span<const uint8_t> input, std::string_view 
         error = "the ciphertext is not a whole number of blocks";
         return std::nullopt;
     }
-    const CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context) {
-        error = OpenSslError("cannot make a cipher context");
-        return std::nullopt;
-    }
-    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
-    const auto* ivBytes = reinterpret_cast<const unsigned char*>(iv.data());
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, keyBytes, ivBytes,
-                          encrypt ? 1 : 0) != 1) {
-        error = OpenSslError("cannot set up AES-128-CBC");
-        return std::nullopt;
-    }
-    Bytes output(input.size() + kAesBlockSize);
-    int written = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1) {
-        error = OpenSslError(encrypt ? "encryption failed" : "decryption failed");
-        return std::nullopt;
-    }
-    int finalWritten = 0;
-    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1) {
-        error = OpenSslError(encrypt ? "encryption failed" : "bad padding (wrong key or data)");
-        return std::nullopt;
-    }
-    output.resize(static_cast<size_t>(written + finalWritten));
-    return output;
+    const auto bytes = [](std::string_view text) {
+        return std::span<const uint8_t, kAesBlockSize>(
+            reinterpret_cast<const uint8_t*>(text.data()), kAesBlockSize);
+    };
+    return CipherBackend::AesCbc(input, bytes(key), bytes(iv), encrypt, error);
 }
 
 int Base64Value(char c) {
@@ -121,11 +83,7 @@ std::optional<std::string> DecryptBase64Text(std::string_view base64, std::strin
 }
 
 std::string Base64Encode(std::span<const uint8_t> data) {
-    std::string text(4 * ((data.size() + 2) / 3) + 1, '\0'); // EVP writes a final NUL
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(),
-                                       static_cast<int>(data.size()));
-    text.resize(static_cast<size_t>(length));
-    return text;
+    return CipherBackend::Base64Encode(data);
 }
 
 std::optional<Bytes> Base64Decode(std::string_view text, std::string& error) {
@@ -143,20 +101,7 @@ std::optional<Bytes> Base64Decode(std::string_view text, std::string& error) {
             return std::nullopt;
         }
     }
-    if (text.empty()) {
-        return Bytes{};
-    }
-    Bytes data(text.size() / 4 * 3);
-    const int length =
-        EVP_DecodeBlock(data.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                        static_cast<int>(text.size()));
-    if (length < 0) {
-        error = OpenSslError("bad Base64 text");
-        return std::nullopt;
-    }
-    // EVP_DecodeBlock counts the padding as data bytes.
-    data.resize(static_cast<size_t>(length) - padding);
-    return data;
+    return CipherBackend::Base64Decode(text, error);
 }
 
 } // namespace Brimwick

@@ -11,7 +11,7 @@ namespace Brimwick {
 
 using Bytes = std::vector<uint8_t>;
 
-// AES-128-CBC with PKCS#7 padding (OpenSSL EVP). `key` and `iv` must be 16 bytes each; the
+// AES-128-CBC with PKCS#7 padding (see CipherBackend.h). `key` and `iv` must be 16 bytes each; the
 // functions return nothing (and say why in `error`) for anything else.
 std::optional<Bytes> AesEncrypt(std::span<const uint8_t> plain, std::string_view key,
                                 std::string_view iv, std::string& error);

@@ -1,9 +1,9 @@
 #include "persistence/SecureRandom.h"
 
+#include "persistence/CipherBackend.h"
+
 #include <algorithm>
 #include <array>
-#include <openssl/err.h>
-#include <openssl/rand.h>
 
 namespace Brimwick {
 
@@ -22,10 +22,7 @@ std::optional<std::string> SecureRandomString(std::string_view alphabet, int cou
     text.reserve(static_cast<size_t>(std::max(count, 0)));
     std::array<unsigned char, 32> bytes{};
     while (static_cast<int>(text.size()) < count) {
-        if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-            error = "the cryptographic generator failed (error " + std::to_string(ERR_get_error()) +
-                    ")";
-            ERR_clear_error();
+        if (!CipherBackend::RandomBytes(bytes, error)) {
             return std::nullopt;
         }
         for (const unsigned char byte : bytes) {

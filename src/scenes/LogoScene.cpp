@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "game/sound/MatchSounds.h"
 
 #include <algorithm>
 #include <string>
@@ -28,6 +29,7 @@ void LogoScene::Awake() {
 }
 
 void LogoScene::Start() {
+    Skater::MatchSounds::TitleShown(); // the game's music starts with the logo
     StartRoutine(CoShowLogo());
 }
 

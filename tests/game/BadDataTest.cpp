@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "base_system/InitializeSystem.h"
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -243,6 +244,7 @@ TEST(TuningTest, ASectionThatIsNotAnObjectWarnsOnceAndKeepsItsDefaults) {
 TEST(MissingAssetsTest, WithoutAnyAssetFileAMatchStillPlaysToItsResult) {
     const AssetFolder assets; // no clips, no controller, no tuning, no text tables
     const AssetFolder::Scoped data;
+    engine::AnimationLibrary::ClearCache(); // what earlier tests of this process loaded
     engine::Log::SetMinimumLevel(engine::Log::Level::Error);
     engine::Platform::Instance().SetScreenSize(720, 1280);
     engine::Platform::Instance().GetInput().Clear();

@@ -18,8 +18,16 @@ struct CharaSkaterTestAccess {
         skater.m_stateStep = 2;
         skater.m_attackConditions = true;
         skater.m_isSpinJumping = true;
+        skater.m_spinSpeed = 1.2f;
         skater.m_currAttackId = attackId != 0 ? attackId : skater.GetArena()->NextAttackId();
         return skater.m_currAttackId;
+    }
+    // The same flight as a jump too slow to attack: no attack id, nothing to knock down.
+    static void BeginPlainFlight(Skater::CharaSkater& skater) {
+        skater.changeState(Skater::CharaSkater::State::Jumping);
+        skater.m_stateStep = 2;
+        skater.m_attackConditions = false;
+        skater.m_isSpinJumping = false;
     }
     static void SetDead(Skater::CharaSkater& skater) {
         skater.changeState(Skater::CharaSkater::State::Dead);

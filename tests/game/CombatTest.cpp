@@ -4,9 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/match/PlayerScoreUI.h"
+#include "game/match/ResultUI.h"
 #include "game/skater/StolenScore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -415,4 +419,218 @@ TEST_F(CombatTest, ThePlayerHomesOntoARivalAndCollectsItsScore) {
     EXPECT_NEAR(Player()->Score(), 12.0f + ownScore, 1e-3f);
     EXPECT_EQ((*Last("steal"))["amount"], 12.0f);
     EXPECT_TRUE(Master()->IsPlaying());
+}
+
+// The player knocks down the last rival standing: the match ends at once, and the score that
+// knock-down steals is the winner's although its tokens are still flying; the ranking is made
+// final, the banner and the panel show the same score, the player is first and wears the crown.
+TEST_F(CombatTest, TheLastKnockDownIsPaidToTheWinnerAtTheEnd) {
+    StartMatch();
+    CharaSkater* last = Skater(7);
+    ParkAllBut({0, 7});
+    for (int id = 1; id <= 6; ++id) {
+        Master()->SkaterDead(id);
+    }
+    // The last rival leads (it wears the crown), the player has a little.
+    CharaSkaterTestAccess::SetScore(*last, 40.0f);
+    CharaSkaterTestAccess::SetScore(*Player(), 3.0f);
+    Place(last, {-4.0f, 0.0f, -10.0f});
+    Frames(10);
+    ASSERT_EQ((*Last("crown"))["id"], 7);
+
+    Place(Player(), {-5.6f, 0.6f, -10.0f}, {6.0f, 0.0f, 0.0f});
+    CharaSkaterTestAccess::BeginAttack(*Player());
+    ASSERT_TRUE(RunUntil([&] { return !Master()->IsPlaying(); }, 30));
+    EXPECT_EQ(Master()->GetGameOverReason(), Skater::GameMaster::GameOverReason::SkaterAlone);
+    EXPECT_TRUE(Master()->IsPlayerWon());
+    EXPECT_EQ(Count("token"), 0u) << "the end comes before the first token leaves";
+    EXPECT_NEAR(Player()->Score(), 43.0f, 1e-4f) << "the last steal counts";
+    EXPECT_EQ(Master()->GetRanking(0), 0);
+    EXPECT_EQ((*Last("crown"))["id"], 0);
+
+    // The tokens still fly over, and pay nothing a second time.
+    ASSERT_TRUE(RunUntil([&] { return Count("token") > 0 && Count("steal") == 1; }, 60));
+    Frames(120);
+    for (const auto& token : EventsNamed("token")) {
+        EXPECT_FALSE(token["paid"].get<bool>());
+    }
+    EXPECT_NEAR(Player()->Score(), 43.0f, 1e-4f);
+
+    // The result: "1st" and the final score, on the banner and on the panel alike.
+    const Skater::ResultUI* result = Master()->m_resultUI;
+    EXPECT_EQ(result->m_rankText->GetText(), "1st");
+    EXPECT_NE(result->m_scoreText->GetText().find("43.00"), std::string::npos)
+        << result->m_scoreText->GetText();
+    EXPECT_EQ(Master()->m_playerScoreUI->m_scoreText->GetText(), "43.00");
+}
+
+// The player's knock-down of a rival holding 30: its score leaves in pieces of a fifteenth to
+// a fifth of it, one or two a frame, the last taking the rest, and all of it reaches the
+// player.
+TEST_F(CombatTest, StolenScoreLeavesInPiecesOfAFifteenthToAFifthOneOrTwoAFrame) {
+    StartMatch();
+    CharaSkater* victim = Skater(2);
+    ParkAllBut({0, 2});
+    constexpr float kTotal = 30.0f;
+    CharaSkaterTestAccess::SetScore(*victim, kTotal);
+    Place(victim, {-4.0f, 0.0f, -10.0f});
+    Frames(10);
+    Place(Player(), {-5.6f, 0.6f, -10.0f}, {6.0f, 0.0f, 0.0f});
+    CharaSkaterTestAccess::BeginAttack(*Player());
+    ASSERT_TRUE(RunUntil([&] { return Count("steal") == 1; }, 60));
+    // Tokens made per frame, from the frame of the first ones on.
+    std::vector<int> perFrame;
+    int made = Master()->ScoreObjectsMade();
+    perFrame.push_back(made);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame();
+        perFrame.push_back(Master()->ScoreObjectsMade() - made);
+        made = Master()->ScoreObjectsMade();
+    }
+    ASSERT_TRUE(RunUntil([&] { return Count("token") == static_cast<size_t>(made); }, 240));
+    const auto tokens = EventsNamed("token");
+    float paid = 0.0f;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const float amount = tokens[i]["amount"].get<float>();
+        paid += amount;
+        EXPECT_LE(amount, kTotal / 5.0f + 1e-4f) << "token " << i;
+    }
+    EXPECT_NEAR(paid, kTotal, 1e-3f);
+    // The pieces came out as they were cut; only the last one may be under a fifteenth.
+    int below = 0;
+    for (const auto& token : tokens) {
+        below += token["amount"].get<float>() < kTotal / 15.0f - 1e-4f ? 1 : 0;
+    }
+    EXPECT_LE(below, 1);
+    const auto last = std::find(perFrame.begin() + 1, perFrame.end(), 0);
+    for (auto it = perFrame.begin(); it != last; ++it) {
+        EXPECT_GE(*it, 1);
+        EXPECT_LE(*it, 2) << "frame " << (it - perFrame.begin());
+    }
+    EXPECT_TRUE(std::all_of(last, perFrame.end(), [](int n) { return n == 0; }));
+    EXPECT_GE(tokens.size(), 5u);
+}
+
+// The player's own knock-down: the score panel counts down as the pieces leave, to 0, and
+// the loss shows once as one large pop-up.
+TEST_F(CombatTest, ThePlayersPanelCountsDownAsItsScoreLeaves) {
+    StartMatch();
+    CharaSkater* rival = Skater(3);
+    ParkAllBut({0, 3});
+    CharaSkaterTestAccess::SetScore(*Player(), 24.0f);
+    Master()->SetPlayerTotalScore(24.0f);
+    Place(Player(), {-4.0f, 0.0f, -10.0f});
+    Frames(40);
+    Place(rival, {-5.6f, 0.6f, -10.0f}, {6.0f, 0.0f, 0.0f});
+    CharaSkaterTestAccess::BeginAttack(*rival);
+    ASSERT_TRUE(RunUntil([&] { return Count("steal") == 1; }, 60));
+    const Skater::PlayerScoreUI* panel = Master()->m_playerScoreUI;
+    std::vector<float> targets{panel->TargetScore()};
+    for (int frame = 0; frame < 12; ++frame) {
+        Frame();
+        targets.push_back(panel->TargetScore());
+    }
+    EXPECT_LT(targets.front(), 24.0f) << "the first pieces have left";
+    EXPECT_TRUE(std::is_sorted(targets.rbegin(), targets.rend())) << "down, never up";
+    EXPECT_EQ(targets.back(), 0.0f);
+    Frames(40);
+    EXPECT_EQ(panel->NowScore(), 0.0f);
+    EXPECT_EQ(panel->m_scoreText->GetText(), "0.00");
+}
+
+// The blast throws the doll's parts with the attacker's speed plus 60 as its strength, from
+// 1 below the contact point, falling off to nothing 10 away: the doll's horizontal momentum
+// after the step is that push.
+TEST_F(CombatTest, TheBlastPushesTheDollWithTheAttackersSpeedPlusSixty) {
+    StartMatch();
+    CharaSkater* a = Skater(1);
+    CharaSkater* b = Skater(2);
+    ParkAllBut({1, 2});
+    Place(b, {-4.0f, 0.0f, -10.0f});
+    Frames(10);
+    Place(a, {-5.6f, 0.6f, -10.0f}, {6.0f, 0.0f, 0.0f});
+    CharaSkaterTestAccess::BeginAttack(*a);
+    ASSERT_TRUE(RunUntil([&] { return Count("knockdown") == 1; }, 30));
+    const float power = (*Last("knockdown"))["power"].get<float>();
+    const Vector3 contact = b->LastHit().point;
+    const Vector3 centre(contact.x, contact.y - 1.0f, contact.z);
+    std::vector<Rigidbody*> bodies;
+    b->GetGameObject().GetComponentsInChildren(bodies);
+    Vector3 expected(0.0f);
+    for (const Rigidbody* body : bodies) {
+        if (body->IsKinematic()) {
+            continue;
+        }
+        const Vector3 away = body->Position() - centre;
+        const float falloff = std::max(0.0f, 1.0f - glm::length(away) / 10.0f);
+        expected += glm::normalize(away) * ((power + 60.0f) * falloff / 60.0f);
+    }
+    Frames(1);
+    Vector3 momentum(0.0f);
+    for (const Rigidbody* body : bodies) {
+        momentum += body->IsKinematic() ? Vector3(0.0f) : body->Velocity() * body->Mass();
+    }
+    const float expectedAcross = std::hypot(expected.x, expected.z);
+    ASSERT_GT(expectedAcross, 0.5f);
+    EXPECT_NEAR(std::hypot(momentum.x, momentum.z), expectedAcross, 0.25f * expectedAcross);
+}
+
+// Two attackers that meet push each other off harder than the same bodies meeting in plain
+// jumps: each skater's own call rebounds both bodies that still move towards the contact.
+TEST_F(CombatTest, AClashReboundsBothHarderThanAPlainBump) {
+    StartMatch();
+    CharaSkater* a = Skater(1);
+    CharaSkater* b = Skater(2);
+    ParkAllBut({1, 2});
+    auto separation = [&](bool attacking) {
+        Place(a, {-8.0f, 0.0f, -10.0f});
+        Place(b, {-2.0f, 0.0f, -10.0f});
+        Frames(40);
+        // a a little above b: the contact is off level, and after the bodies' bump each still
+        // moves towards it across the ice, which is what the rebound turns back.
+        Place(a, {-6.0f, 4.4f, -10.0f}, {5.0f, 0.0f, 0.0f});
+        Place(b, {-4.6f, 3.0f, -10.0f}, {-5.0f, 0.0f, 0.0f});
+        if (attacking) {
+            CharaSkaterTestAccess::BeginAttack(*a);
+            CharaSkaterTestAccess::BeginAttack(*b);
+        } else {
+            CharaSkaterTestAccess::BeginPlainFlight(*a);
+            CharaSkaterTestAccess::BeginPlainFlight(*b);
+        }
+        Frames(12);
+        return Body(b)->Velocity().x - Body(a)->Velocity().x;
+    };
+    const size_t clashesBefore = Count("clash");
+    const float plain = separation(false);
+    EXPECT_EQ(Count("clash"), clashesBefore);
+    const float clash = separation(true);
+    EXPECT_GT(Count("clash"), clashesBefore);
+    // Each body gets 2 x 2 x (its speed into the contact) x 1/60 s on top of the bump.
+    EXPECT_GT(clash - plain, 0.02f) << "plain " << plain << ", clash " << clash;
+}
+
+// At take-off with a target the attacker flies at where the target will be 0.3 s later, so
+// as to be there then: a standing target 6 ahead is met at 20 m/s; one moving across is led.
+TEST_F(CombatTest, AHomingTakeOffAimsToMeetTheTargetAThirdOfASecondLater) {
+    StartMatch();
+    CharaSkater* target = Skater(4);
+    ParkAllBut({0, 4});
+    struct Case {
+        const char* what;
+        Vector3 targetVelocity;
+    };
+    const Case cases[] = {{"standing", Vector3(0.0f)}, {"moving across", {0.0f, 0.0f, 3.0f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(Player(), {-10.0f, 0.0f, -8.0f}, {8.0f, 0.0f, 0.0f});
+        Place(target, {-4.0f, 0.0f, -8.0f}, c.targetVelocity);
+        Player()->AnimEvent_JumpUp();
+        ASSERT_EQ(Player()->GetHomingTarget(), target);
+        const Vector3 aim = target->GetTransform().Position() + Body(target)->Velocity() * 0.3f;
+        const Vector3 own = Player()->GetTransform().Position();
+        const Vector3 v = PlayerBody()->Velocity();
+        EXPECT_NEAR(v.x, (aim.x - own.x) / 0.3f, 1e-3f);
+        EXPECT_NEAR(v.z, (aim.z - own.z) / 0.3f, 1e-3f);
+        Frames(2);
+    }
 }

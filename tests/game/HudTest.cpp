@@ -56,6 +56,9 @@ TEST_F(HudTest, RankAndCrownFollowTheRanking) {
     CharaSkaterTestAccess::SetScore(*Player(), 5.005f);
     Frames(2);
     EXPECT_EQ(Master()->GetRanking(0), 1) << "within 0.01 the earlier order stays";
+    CharaSkaterTestAccess::SetScore(*Player(), 5.05f);
+    Frames(2);
+    EXPECT_EQ(Master()->GetRanking(0), 0) << "0.05 ahead is ahead";
     CharaSkaterTestAccess::SetScore(*Player(), 6.0f);
     Frames(2);
     EXPECT_EQ(RankText(), "1st");

@@ -6,6 +6,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "game/match/GateSign.h"
 #include "game/skater/IceBlade.h"
 #include "game/skater/MultiGate.h"
 #include "game/skater/ScarsOfIce.h"
@@ -229,6 +230,8 @@ TEST_F(GateTest, ASkaterPassingThroughDoublesOnceWhateverItsColliders) {
     EXPECT_EQ(player->Score(), 6.0f);
     ASSERT_EQ(EventsNamed("gate").size(), 1u);
     EXPECT_EQ(EventsNamed("gate")[0]["id"], 0);
+    ASSERT_EQ(EventsNamed("vibrate").size(), 1u) << "the player feels the gate";
+    EXPECT_EQ(EventsNamed("vibrate")[0]["strength"], "Small2");
 }
 
 // One gate counts a skater again only after 0.75 s of real time, also while the game's time
@@ -317,4 +320,22 @@ TEST_F(GateTest, GatesStandOnTheIceWithFifteenSecondsLeftAndGoAtTheTimeOut) {
         EXPECT_FALSE(gate) << "destroyed at the time-out";
     }
     EXPECT_EQ(EventsNamed("gates").size(), 1u) << "made once";
+}
+
+// The gate's "x2" stays readable without hiding the player: it fades while the player's
+// skater is at the gate and comes back once it has skated on.
+TEST_F(GateTest, TheSignFadesWhileThePlayerPassesThroughTheGate) {
+    StartMatch();
+    GameObject* gate = MakeGate({-6.0f, 0.0f, -10.0f});
+    const auto* sign = gate->GetComponent<Skater::GateSign>();
+    ASSERT_NE(sign, nullptr);
+    PlayerBody()->SetPosition({6.0f, 0.0f, -10.0f});
+    Frames(30);
+    EXPECT_GT(sign->Opacity(), 0.95f) << "far from the player";
+    PlayerBody()->SetPosition({-6.0f, 0.0f, -10.0f});
+    Frames(30);
+    EXPECT_LT(sign->Opacity(), 0.25f) << "the player in the opening";
+    PlayerBody()->SetPosition({-6.0f, 0.0f, -2.0f});
+    Frames(30);
+    EXPECT_GT(sign->Opacity(), 0.9f) << "skated on";
 }

@@ -23,6 +23,11 @@ struct ControlRivalTestAccess {
         rival.StopAllRoutines();
         rival.StartRoutine(rival.CoJump());
     }
+    // The decision a rival makes when an action ends, made now.
+    static void Decide(ControlRival& rival) {
+        rival.StopAllRoutines();
+        rival.RandomActionDecision();
+    }
     static void StartBackToCenter(ControlRival& rival, Vector2 direction) {
         rival.StopAllRoutines();
         rival.m_virtualInput.Direction = direction;
@@ -371,4 +376,47 @@ TEST_F(RivalAloneTest, AJumpRightAfterAJumpReleasesInTheSameFrameAndCoasts) {
         return;
     }
     FAIL() << "no seed drew a second jump";
+}
+
+// Decisions of a standing rival, replayed draw by draw over a run of seeds: going straight on
+// turns its facing by up to a right angle either way; turning back aims, from where it
+// stands, at a point 1 to 3 m from the rink's centre in any direction.
+TEST_F(RivalAloneTest, ADecisionTurnsUpToARightAngleOrAimsBackNearTheCentre) {
+    const Vector3 start(6.0f, 0.0f, 0.0f);
+    constexpr float kFacing = 30.0f;
+    Make(start, kFacing); // never playable: it stands where it is
+    const ControlRival::CandidateList atRest = ControlRival::DecisionCandidates(0.0f);
+    int straight = 0;
+    int back = 0;
+    float widestTurn = 0.0f;
+    for (uint64_t seed = 1; seed < 80 && (straight < 10 || back < 3); ++seed) {
+        SCOPED_TRACE(seed);
+        engine::Random::InitState(seed);
+        const Action action = atRest.Pick(engine::Random::Range(0, atRest.Sum()));
+        float expected = 0.0f;
+        int frames = 0;
+        if (action == Action::GoStraight) {
+            const float turn = engine::Random::Range(-90.0f, 90.0f);
+            widestTurn = std::max(widestTurn, std::abs(turn));
+            expected = kFacing + turn;
+            ++straight;
+        } else {
+            engine::Random::Range(1.0f, 3.0f); // how long it turns back
+            const int angle = engine::Random::Range(0, 360);
+            const float radius = engine::Random::Range(1.0f, 3.0f);
+            const Vector3 aim = engine::AngleAxis(static_cast<float>(angle), engine::kVectorUp) *
+                                Vector3(0.0f, 0.0f, radius);
+            expected = Heading({aim.x - start.x, aim.z - start.z});
+            frames = 30; // the aim is reached when the half-second re-aim timer runs out
+            ++back;
+        }
+        engine::Random::InitState(seed);
+        ControlRivalTestAccess::Decide(*rival);
+        ASSERT_EQ(rival->GetCurrentAction(), action);
+        Frames(frames);
+        EXPECT_LT(HeadingGap(Heading(Input().Direction), expected), 0.05f);
+    }
+    EXPECT_GE(straight, 10);
+    EXPECT_GE(back, 3);
+    EXPECT_GT(widestTurn, 60.0f) << "the seeds cover wide turns";
 }

@@ -149,3 +149,37 @@ TEST_F(ScoreTokenTest, AReceiverOrGoalThatIsGoneGetsNothingAndNothingBreaks) {
     }
     EXPECT_TRUE(Tokens().empty());
 }
+
+// A token on its way to a goal that runs away (so it never arrives): in its first half second
+// the pull adds (goal - token) x 3 x its age each second; from then on it is drawn onto the
+// goal over 0.8 s, and sits on it from 1.3 s, not before.
+TEST_F(ScoreTokenTest, ThePullGrowsWithAgeAndTheTokenLandsOnTheGoalAtOnePointThreeSeconds) {
+    StartMatch();
+    engine::GameObject* goal = engine::GameObject::Create("Goal");
+    engine::Vector3 at{0.0f, 1.0f, -8.0f};
+    goal->GetTransform().SetPosition(at);
+    engine::Ref<StolenScore> token =
+        Throw(1.0f, Rival(2)->GetBodyTr(), &goal->GetTransform(), Player());
+    constexpr float kDt = 1.0f / 60.0f;
+    int firstOnGoal = -1;
+    for (int frame = 0; frame < 100; ++frame) {
+        const engine::Vector3 placed = token->GetTransform().Position();
+        const engine::Vector3 velocity = token->Velocity();
+        at.x += 1.5f;
+        goal->GetTransform().SetPosition(at);
+        Frame();
+        ASSERT_TRUE(token);
+        const float age = static_cast<float>(frame) * kDt; // the age this frame's pull used
+        if (frame >= 2 && frame < 30) {
+            const engine::Vector3 pull = (token->Velocity() - velocity) / kDt;
+            const engine::Vector3 expected = (at - placed) * (3.0f * age);
+            EXPECT_LT(glm::length(pull - expected), 1e-3f * glm::length(expected) + 1e-4f)
+                << "frame " << frame;
+        }
+        if (firstOnGoal < 0 && token->GetTransform().Position() == at) {
+            firstOnGoal = frame;
+        }
+    }
+    // The frame whose age reaches 1.3 s: 0.5 s of free flight and 0.8 s of landing.
+    EXPECT_NEAR(firstOnGoal, 78, 1);
+}

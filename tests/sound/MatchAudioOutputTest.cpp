@@ -1,6 +1,7 @@
 #include "TempFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -74,11 +75,25 @@ int Peak(const std::vector<int16_t>& samples, int first, int count) {
     return peak;
 }
 
-TEST(MatchAudioOutputTest, SilentUntilTheTouchThenMusicAndEffectsOnTheirFrames) {
+// Root mean square of trace frames [first, first + count), in dB of full scale.
+double RmsDb(const std::vector<int16_t>& samples, int first, int count) {
+    const size_t begin = static_cast<size_t>(first - 1) * kSamplesPerFrame;
+    const size_t end =
+        std::min(samples.size(), begin + static_cast<size_t>(count) * kSamplesPerFrame);
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(end - begin, 1)));
+    return 20.0 * std::log10(std::max(rms, 1e-3) / 32768.0);
+}
+
+TEST(MatchAudioOutputTest, MusicFromTheStartViewEffectsOnTheirFramesAndTheLevelsMatch) {
     const TempFolder folder;
     const RecordedRun quiet = Play(folder, "quiet", "");
     const RecordedRun all = Play(folder, "all", "--audio all");
     const RecordedRun effects = Play(folder, "effects", "--audio effects");
+    const RecordedRun music = Play(folder, "music", "--audio music");
 
     // Sound only listens: the match is the same match with it and without it.
     ASSERT_FALSE(quiet.trace.empty());
@@ -86,15 +101,20 @@ TEST(MatchAudioOutputTest, SilentUntilTheTouchThenMusicAndEffectsOnTheirFrames) 
     EXPECT_EQ(effects.trace, quiet.trace);
     // Every frame's samples, then only the silence the device played while it closed.
     const int frames = 240;
-    for (const RecordedRun* run : {&all, &effects}) {
+    for (const RecordedRun* run : {&all, &effects, &music}) {
         ASSERT_GE(run->samples.size(), frames * kSamplesPerFrame);
         EXPECT_EQ(Peak(run->samples, frames + 1, 1000), 0);
     }
 
     const std::vector<int> start = EventFrames(quiet.trace, "start");
     ASSERT_EQ(start.size(), 1u);
-    EXPECT_EQ(Peak(all.samples, 1, start[0] - 1), 0) << "sound before the first touch";
+    // The start view waits for the touch with the music on; the effects begin with play.
+    EXPECT_GT(Peak(music.samples, 10, start[0] - 10), 2000) << "a silent start view";
     EXPECT_GT(Peak(all.samples, start[0], 10), 2000) << "no music once the match starts";
+    // Music and effects within 6 dB of each other over the play.
+    const int played = frames - start[0];
+    EXPECT_NEAR(RmsDb(music.samples, start[0], played), RmsDb(effects.samples, start[0], played),
+                6.0);
 
     const std::vector<int> jumps = EventFrames(quiet.trace, "jump", 0);
     const std::vector<int> knockdowns = EventFrames(quiet.trace, "knockdown");

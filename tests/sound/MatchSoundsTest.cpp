@@ -112,15 +112,21 @@ TEST_F(MatchSoundsTest, QuickTokensRiseUpTheScaleAndALaterOneStartsAgain) {
     EXPECT_EQ(output.played.back().pitch, 1.0f);
 }
 
-TEST_F(MatchSoundsTest, TheResultPlaysItsStingerThenTheQuieterMusic) {
+// The game's music starts with the logo and runs on, unbroken, through the start view into the
+// match; the result has its stinger, then its own quieter music; the next match's load brings
+// the game's music back.
+TEST_F(MatchSoundsTest, TheMusicRunsFromTheLogoAndTheResultHasItsOwn) {
+    MatchSounds::TitleShown();
     MatchSounds::MatchLoading();
     MatchSounds::MatchStarted();
+    EXPECT_EQ(output.music, std::vector<MusicCue>{MusicCue::Match}) << "asked for once";
     MatchSounds::MatchEnded(false);
     ASSERT_EQ(output.played.size(), 1u);
     EXPECT_EQ(output.played[0].cue, SoundCue::Loss);
-    EXPECT_EQ(output.music,
-              (std::vector<MusicCue>{MusicCue::None, MusicCue::Match, MusicCue::Result}));
     EXPECT_EQ(output.musicDelay, 1.25f);
+    MatchSounds::MatchLoading();
+    EXPECT_EQ(output.music,
+              (std::vector<MusicCue>{MusicCue::Match, MusicCue::Result, MusicCue::Match}));
     EXPECT_LT(Skater::SoundSet::MusicGain(MusicCue::Result),
               Skater::SoundSet::MusicGain(MusicCue::Match));
 }

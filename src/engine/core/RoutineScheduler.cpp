@@ -105,7 +105,7 @@ void RoutineScheduler::SetWait(uint32_t slot, RoutineWait kind, float seconds,
 void RoutineScheduler::Resume(uint32_t slot) {
     m_records[slot].running = true;
     m_records[slot].wait = RoutineWait::None;
-    const Routine::Handle handle = m_records[slot].handle;
+    Routine::Handle handle = m_records[slot].handle; // resume() is not const before C++20
     handle.resume();
     // The vector may have grown while the routine ran: index it again.
     Record& record = m_records[slot];

@@ -50,11 +50,12 @@ engine::Routine ClockUI::CoCountDown() {
 
 // Looks only: the count-down itself runs in CoCountDown.
 void ClockUI::LateUpdate() {
-    const float left = std::max(m_started ? m_remainingTime : m_limitTime, 0.0f);
+    // Before the start the face shows the whole match's time, full.
+    const float left = std::max(m_started ? m_remainingTime : GameMaster::GAME_TIME, 0.0f);
     const int seconds = static_cast<int>(std::ceil(left));
     if (m_secondsText != nullptr && seconds != m_shownSeconds) {
         m_shownSeconds = seconds;
-        m_secondsText->SetText(m_started ? std::to_string(seconds) : std::string());
+        m_secondsText->SetText(std::to_string(seconds));
     }
     const bool hurry = IsHurrying();
     m_fillImage->SetColor(hurry ? kHurryColor : m_fillColor);

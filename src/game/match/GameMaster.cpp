@@ -170,6 +170,7 @@ void GameMaster::MakeGates() {
 
 engine::Routine GameMaster::CoModeGameClear() {
     m_playingMode = PlayingMode::GameClear;
+    ShowFinalScore();
     m_resultUI->Display(true);
     if (ControlPlayer* control = m_controlPlayer.Get()) {
         control->StartAutoSkating();
@@ -194,6 +195,7 @@ engine::Routine GameMaster::CoModeGameOver() {
     if (GameCamera* camera = m_gameCamera.Get()) {
         camera->SetTargetObj(nullptr);
     }
+    ShowFinalScore();
     m_resultUI->Display(false);
     co_await engine::WaitForSeconds{kResultHoldTime};
     m_resultUI->ShowTouchPrompt();
@@ -202,6 +204,12 @@ engine::Routine GameMaster::CoModeGameOver() {
     BaseSystem::FadeManager::instance->FadeOut(kFadeTime);
     co_await engine::WaitForSeconds{kFadeTime};
     engine::Engine::Instance().LoadSceneAsync("Game");
+}
+
+void GameMaster::ShowFinalScore() const {
+    if (const CharaSkater* player = m_playerSkater.Get()) {
+        m_playerScoreUI->ShowFinalScore(player->Score());
+    }
 }
 
 void GameMaster::SendGameFinished(bool completed) const {
@@ -255,14 +263,21 @@ void GameMaster::SortRanking() {
         m_allSkaterList[j] = std::move(item);
     }
     CharaSkater* top = m_allSkaterList.front().Get();
-    if (m_lastTopSkater.Get() != top && top->Score() > 0.0f) {
-        m_lastTopSkater = top;
-        if (Crown* crown = m_crownObj.Get()) {
-            crown->SetFollowingHeadTr(top->GetHeadTr());
-            MatchSounds::Play(SoundCue::Crown);
-            if (MatchEvents::IsListening()) {
-                MatchEvents::Emit("crown", {{"id", top->GetId()}});
-            }
+    if (top->Score() > 0.0f) {
+        MoveCrownTo(*top);
+    }
+}
+
+void GameMaster::MoveCrownTo(CharaSkater& skater) {
+    if (m_lastTopSkater.Get() == &skater) {
+        return;
+    }
+    m_lastTopSkater = &skater;
+    if (Crown* crown = m_crownObj.Get()) {
+        crown->SetFollowingHeadTr(skater.GetHeadTr());
+        MatchSounds::Play(SoundCue::Crown);
+        if (MatchEvents::IsListening()) {
+            MatchEvents::Emit("crown", {{"id", skater.GetId()}});
         }
     }
 }
@@ -342,6 +357,17 @@ void GameMaster::SkaterDead(int deadId) {
     }
     m_skaterIdList.erase(found);
     if (IsPlaying() && m_skaterIdList.size() == 1 && m_skaterIdList.front() == 0) {
+        // The knock-down that ends the match has not paid yet: its tokens leave later and
+        // would arrive after the end. The winner gets all that is still flying to it now,
+        // then the ranking is made final as at the time-out, and the crown is the winner's.
+        CharaSkater* player = m_playerSkater.Get();
+        if (player != nullptr) {
+            player->SettleScoreInFlight();
+        }
+        SortRanking();
+        if (player != nullptr) {
+            MoveCrownTo(*player);
+        }
         SetEndReason(GameOverReason::SkaterAlone, true);
     }
 }
@@ -370,6 +396,15 @@ EarnedScore* GameMaster::CreateEarnedScore(EarnedScore::Type scoreType, float sc
         object->GetTransform().SetPosition(headTr->Position());
     }
     earnedScore->Setup(scoreType, score, headTr);
+    // A pop-up made soon after another on the same skater goes above it, not onto it.
+    const EarnedScore* last = m_lastPopUp.Get();
+    const double now = engine::Time::CurrentTime();
+    if (last != nullptr && headTr != nullptr && last->Tracked() == &headTr->GetGameObject() &&
+        now - m_lastPopUpTime < EarnedScore::STACK_TIME) {
+        earnedScore->SetStackLevel(last->StackLevel() + 1);
+    }
+    m_lastPopUp = earnedScore;
+    m_lastPopUpTime = now;
     return earnedScore;
 }
 

@@ -117,11 +117,14 @@ private:
     engine::Routine CoWaitTouch(float timelimit);
     bool isTouch() const;
     void SortRanking();
+    // The crown glides to `skater`'s head unless it is there already.
+    void MoveCrownTo(CharaSkater& skater);
     void MakeGates();
     void SetEndReason(GameOverReason reason, bool playerWon);
     void ChangeGameOverReason(GameOverReason reason);
     CharaSkater* TopSkater() const;
     void SendGameFinished(bool completed) const;
+    void ShowFinalScore() const;
 
     static GameMaster* ms_instance;
 
@@ -138,6 +141,9 @@ private:
     engine::Ref<CharaSkater> m_lastTopSkater;
     int m_scarsId = 0;
     int m_earnedScoreId = 0;
+    // The newest score pop-up and when it was made, to stack the next one above it.
+    engine::Ref<EarnedScore> m_lastPopUp;
+    double m_lastPopUpTime = 0.0;
     int m_nextAttackId = 1;
 };
 

@@ -32,6 +32,13 @@ void PlayerScoreUI::SetScore(float newScore) {
     m_animTime = ANIM_TIME;
 }
 
+void PlayerScoreUI::ShowFinalScore(float finalScore) {
+    m_targetScore = finalScore;
+    m_nowScore = finalScore;
+    m_animTime = 0.0f;
+    m_scoreText->SetText(FormatScore(m_nowScore));
+}
+
 void PlayerScoreUI::Update() {
     const int rank = GameMaster::Instance()->GetRanking(0);
     if (rank != m_lastRanking) {

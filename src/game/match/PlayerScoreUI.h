@@ -21,7 +21,11 @@ public:
     static constexpr float kRankPopScale = 0.45f; // how much bigger it is at the pop's peak
 
     void SetScore(float newScore);
+    // The match is decided: the count-up ends on `finalScore` now, so the panel and the
+    // result banner show the same number.
+    void ShowFinalScore(float finalScore);
     float NowScore() const { return m_nowScore; }
+    float TargetScore() const { return m_targetScore; }
     // The rank label's scale now: 1 at rest, above 1 during a pop.
     float RankScale() const;
 

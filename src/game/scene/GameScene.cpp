@@ -7,6 +7,7 @@
 #include "game/camera/GameCamera.h"
 #include "game/camera/StartOrbit.h"
 #include "game/match/GameMaster.h"
+#include "game/match/LeaderMarker.h"
 #include "game/pause/PauseMenu.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RagdollTemplate.h"
@@ -16,6 +17,7 @@
 #include "game/scene/ShowBuilder.h"
 #include "game/scene/SkaterTemplate.h"
 #include "game/scene/Tuning.h"
+#include "game/show/CameraShake.h"
 #include "game/show/ConfettiForPlayer.h"
 #include "game/show/Crown.h"
 #include "game/skater/RagdollMaker.h"
@@ -70,6 +72,7 @@ GameCamera* BuildCamera(const Tuning& tuning) {
     camera->SetBackgroundColor(atmosphere.nadir);
     camera->SetAtmosphere(atmosphere);
     auto* follow = object->AddComponent<GameCamera>();
+    object->AddComponent<CameraShake>(); // after the follow: it offsets what the follow chose
     follow->m_positionWorldOffset = kCameraOffset;
     follow->m_lookatLocalOffset = kCameraLookAt;
     follow->GetTransform().SetPositionAndRotation(
@@ -134,6 +137,7 @@ void BuildGameScene() {
     masterObject->AddComponent<RagdollMaker>()->m_ragdollTemplate = MakeRagdollTemplate();
     const Show show = BuildShow(*masterObject, camera->GetTransform());
     master->m_crownObj = show.crown;
+    hud.leaderMarker->m_crown = show.crown;
     master->m_confettiForPlayer = show.confetti;
     tuning.WarnUnknownKeys();
 }

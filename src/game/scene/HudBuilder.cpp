@@ -10,7 +10,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/match/ClockUI.h"
+#include "game/match/LeaderMarker.h"
 #include "game/match/PlayerScoreUI.h"
+#include "game/match/PromptWording.h"
 #include "game/match/ResultUI.h"
 #include "game/match/TutorialEight.h"
 #include "game/scene/HintHand.h"
@@ -137,40 +139,72 @@ PlayerScoreUI* BuildScore(GameObject& area) {
     return component;
 }
 
-// The banner sits in the upper part of the screen, clear of the player's skater, whom the
-// camera keeps near the middle; the prompt sits low, under the skater.
-ResultUI* BuildResult(GameObject& canvas) {
-    constexpr float kBannerMargin = 30.0f;
+// The banner's rows of the final ranking: place, name and score over a highlight that shows
+// on the player's row.
+ResultUI::RankingRow BuildRankingRow(GameObject& banner, int index, float top) {
+    constexpr float kInset = 34.0f;
+    constexpr int kFontSize = 38;
+    GameObject* row = Element("Row", banner, {0.0f, 1.0f},
+                              {0.0f, -top - ResultUI::kRowHeight * static_cast<float>(index)},
+                              {0.0f, ResultUI::kRowHeight});
+    auto* rect = row->GetComponent<engine::RectTransform>();
+    rect->anchorMax.x = 1.0f;
+    rect->sizeDelta.x = -2.0f * (kInset - 14.0f);
+    rect->anchoredPosition.x = 0.0f;
+    rect->pivot = {0.5f, 1.0f};
+    rect->anchorMin.x = 0.0f;
+    ResultUI::RankingRow view;
+    view.row = row;
+    view.highlight = AddImage(*row, Color::FromBytes(255, 92, 170, 150));
+    GameObject* place = Element("Place", *row, {0.0f, 0.5f}, {14.0f, 0.0f}, {120.0f, 48.0f});
+    view.place = AddText(*place, "", kFontSize, Color::White(), engine::TextAnchor::MiddleLeft);
+    GameObject* name = Element("Name", *row, {0.0f, 0.5f}, {140.0f, 0.0f}, {280.0f, 48.0f});
+    view.name = AddText(*name, "", kFontSize, Color::White(), engine::TextAnchor::MiddleLeft);
+    GameObject* score = Element("Score", *row, {1.0f, 0.5f}, {-14.0f, 0.0f}, {240.0f, 48.0f});
+    view.score = AddText(*score, "", kFontSize, Color::White(), engine::TextAnchor::MiddleRight);
+    return view;
+}
+
+// The banner: the title, the player's rank and score, then the final ranking. The result
+// screen places it (below the corner panels, clear of the skater) when the match ends; the
+// prompt sits in the other part of the screen.
+ResultUI* BuildResult(GameObject& canvas, const PromptWording* wording) {
+    constexpr float kTitleHeight = 120.0f;
+    constexpr float kLineHeight = 72.0f;
+    constexpr float kHeadHeight = 8.0f + kTitleHeight + kLineHeight + 8.0f;
     GameObject* backdrop = Stretched("Result", canvas);
     AddImage(*backdrop, Color(0.02f, 0.03f, 0.12f, 0.3f));
     GameObject* area = SafeArea(*backdrop);
-    GameObject* banner = Element("Banner", *area, {0.5f, 0.5f}, {0.0f, 265.0f}, {660.0f, 236.0f});
-    // The safe area's width less a margin on each side.
-    auto* bannerRect = banner->GetComponent<engine::RectTransform>();
-    bannerRect->pivot = {0.5f, 0.5f};
-    bannerRect->anchorMin.x = 0.0f;
-    bannerRect->anchorMax.x = 1.0f;
-    bannerRect->sizeDelta.x = -2.0f * kBannerMargin;
-    AddImage(*banner, Color(0.06f, 0.1f, 0.34f, 0.78f));
+    GameObject* banner = Element("Banner", *area, {0.5f, 1.0f}, {0.0f, -214.0f}, {660.0f, 236.0f});
+    // Opaque: the score pop-ups of the 3D scene never show through it.
+    AddImage(*banner, Color::FromBytes(16, 28, 88));
     GameObject* win = Stretched("YouWin", *banner);
-    GameObject* winTitle = Element("Title", *win, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, 130.0f});
-    engine::Text* winText = AddText(*winTitle, "YOU WIN!", 110, Color::FromBytes(255, 214, 64),
+    GameObject* winTitle =
+        Element("Title", *win, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, kTitleHeight});
+    engine::Text* winText = AddText(*winTitle, "YOU WIN!", 100, Color::FromBytes(255, 214, 64),
                                     engine::TextAnchor::MiddleCenter);
     GameObject* lose = Stretched("YouLose", *banner);
-    GameObject* loseTitle = Element("Title", *lose, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, 130.0f});
-    engine::Text* loseText =
-        AddText(*loseTitle, "YOU LOSE...", 100, Color::FromBytes(160, 210, 255),
-                engine::TextAnchor::MiddleCenter);
-    GameObject* rank = Element("Rank", *banner, {0.0f, 0.0f}, {34.0f, 14.0f}, {220.0f, 80.0f});
-    engine::Text* rankText = AddText(*rank, "", 60, Color::White(), engine::TextAnchor::MiddleLeft);
-    GameObject* score = Element("Score", *banner, {1.0f, 0.0f}, {-34.0f, 14.0f}, {420.0f, 80.0f});
+    GameObject* loseTitle =
+        Element("Title", *lose, {0.5f, 1.0f}, {0.0f, -8.0f}, {640.0f, kTitleHeight});
+    engine::Text* loseText = AddText(*loseTitle, "YOU LOSE...", 92, Color::FromBytes(160, 210, 255),
+                                     engine::TextAnchor::MiddleCenter);
+    const float lineTop = -8.0f - kTitleHeight;
+    GameObject* rank =
+        Element("Rank", *banner, {0.0f, 1.0f}, {34.0f, lineTop}, {220.0f, kLineHeight});
+    engine::Text* rankText = AddText(*rank, "", 56, Color::White(), engine::TextAnchor::MiddleLeft);
+    GameObject* score =
+        Element("Score", *banner, {1.0f, 1.0f}, {-34.0f, lineTop}, {420.0f, kLineHeight});
     engine::Text* scoreText =
-        AddText(*score, "", 60, Color::FromBytes(255, 224, 80), engine::TextAnchor::MiddleRight);
+        AddText(*score, "", 56, Color::FromBytes(255, 224, 80), engine::TextAnchor::MiddleRight);
+    auto* component = backdrop->AddComponent<ResultUI>();
+    for (int i = 0; i < ResultUI::kRankingRows; ++i) {
+        component->m_rankingRows[static_cast<size_t>(i)] = BuildRankingRow(*banner, i, kHeadHeight);
+    }
+    component->m_bannerHeadHeight = kHeadHeight;
     GameObject* prompt = Element("Prompt", *area, {0.5f, 0.0f}, {0.0f, 250.0f}, {600.0f, 90.0f});
     prompt->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
     engine::Text* promptText = AddText(*prompt, "Touch to play again", 52, Color::White(),
                                        engine::TextAnchor::MiddleCenter);
-    auto* component = backdrop->AddComponent<ResultUI>();
     component->m_objYouWin = win;
     component->m_objYouLose = lose;
     component->m_youWinText = winText;
@@ -180,12 +214,13 @@ ResultUI* BuildResult(GameObject& canvas) {
     component->m_scoreText = scoreText;
     component->m_prompt = prompt;
     component->m_promptText = promptText;
+    component->m_wording = wording;
     return component;
 }
 
 // The hint shown until the first touch: a hand whose fingertip traces a figure eight over
 // the stick's area, with a line of text under it.
-GameObject* BuildTutorialHint(GameObject& area) {
+GameObject* BuildTutorialHint(GameObject& area, engine::Text*& labelText) {
     GameObject* hint =
         Element("TutorialEight", area, {0.5f, 0.0f}, {0.0f, 240.0f}, {600.0f, 460.0f});
     GameObject* path = Element("Path", *hint, {0.5f, 1.0f}, {0.0f, -10.0f}, {360.0f, 200.0f});
@@ -193,12 +228,29 @@ GameObject* BuildTutorialHint(GameObject& area) {
     BuildHintHand(*finger);
     finger->GetTransform().SetLocalScale({1.25f, 1.25f, 1.0f}); // about the fingertip
     GameObject* label = Element("Label", *hint, {0.5f, 0.0f}, {0.0f, 0.0f}, {600.0f, 120.0f});
-    AddText(*label, "Slide to skate,\nrelease to jump!", 44, Color::White(),
-            engine::TextAnchor::MiddleCenter);
+    // Its words (touch or desktop) come from the HUD's PromptWording, over the table's.
+    labelText = AddText(*label, "Slide to skate,\nrelease to jump!", 44, Color::White(),
+                        engine::TextAnchor::MiddleCenter);
     Localize(*label, "TUTORIAL_HINT");
     auto* eight = hint->AddComponent<TutorialEight>(finger->GetComponent<engine::RectTransform>());
     eight->m_radius = 120.0f;
     return hint;
+}
+
+// The crown at the screen's edge that points to a leading rival out of view.
+LeaderMarker* BuildLeaderMarker(GameObject& area) {
+    GameObject* marker = Element("LeaderMarker", area, {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, 84.0f});
+    marker->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    AddImage(*marker, Color(0.06f, 0.1f, 0.32f, 0.7f), engine::Image::Shape::Ellipse);
+    GameObject* crown = Element("Crown", *marker, {0.5f, 0.5f}, {0.0f, 2.0f}, {60.0f, 50.0f});
+    crown->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    AddImage(*crown, Color::FromBytes(255, 200, 30))->SetTriangles(MakeCrownIconTriangles());
+    GameObject* arrow = Element("Arrow", *marker, {0.5f, 0.5f}, {40.0f, 0.0f}, {40.0f, 40.0f});
+    arrow->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    auto* component = marker->AddComponent<LeaderMarker>();
+    component->m_arrow = AddText(*arrow, "\u25B6", 34, Color::FromBytes(255, 200, 30),
+                                 engine::TextAnchor::MiddleCenter);
+    return component;
 }
 
 } // namespace
@@ -219,15 +271,25 @@ Hud BuildHud() {
     hud.joystick = BuildJoystick(*hud.canvas);
     GameObject* area = SafeArea(*hud.canvas);
     hud.clock = BuildClock(*area);
+    hud.leaderMarker = BuildLeaderMarker(*area);
     hud.score = BuildScore(*area);
     // The start view holds the hint: the first touch hides them together.
     hud.tutorialHint = BuildStartView(*area);
-    BuildTutorialHint(*hud.tutorialHint);
+    engine::Text* hintLabel = nullptr;
+    BuildTutorialHint(*hud.tutorialHint, hintLabel);
     GameObject* debug = Element("DebugText", *area, {0.0f, 0.0f}, {12.0f, 12.0f}, {-24.0f, 40.0f});
     debug->GetComponent<engine::RectTransform>()->anchorMax.x = 1.0f; // the safe area's width
     hud.debugText =
         AddText(*debug, "", 22, Color(1.0f, 1.0f, 1.0f, 0.7f), engine::TextAnchor::LowerLeft);
-    hud.result = BuildResult(*hud.canvas);
+    auto* wording = hud.canvas->AddComponent<PromptWording>();
+    wording->AddLabel({hintLabel, "TUTORIAL_HINT", "Slide to skate,\nrelease to jump!",
+                       "TUTORIAL_HINT_DESKTOP",
+                       "Drag or arrows/WASD to skate,\nrelease or space to jump!"});
+    if (engine::Transform* start = hud.tutorialHint->GetTransform().Find("TouchToStart")) {
+        wording->AddLabel({start->GetGameObject().GetComponent<engine::Text>(), "TOUCH_TO_START",
+                           "Touch to start", "CLICK_TO_START", "Click or press a key to start"});
+    }
+    hud.result = BuildResult(*hud.canvas, wording);
     return hud;
 }
 

@@ -9,6 +9,7 @@ class VirtualJoystick;
 namespace Skater {
 
 class ClockUI;
+class LeaderMarker;
 class PlayerScoreUI;
 class ResultUI;
 
@@ -19,6 +20,7 @@ struct Hud {
     ClockUI* clock = nullptr;
     PlayerScoreUI* score = nullptr;
     ResultUI* result = nullptr;
+    LeaderMarker* leaderMarker = nullptr;
     engine::GameObject* tutorialHint = nullptr;
     engine::Text* debugText = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/match/GateSign.h"
 #include "game/skater/MultiGate.h"
 #include "game/skater/ScarsOfIce.h"
 
@@ -163,6 +164,7 @@ GameObject* BuildMultiGate(engine::Transform* parent) {
     text->SetColor(kSignColor);
     text->SetOutlineColor(kSignOutline);
     text->SetAnchor(engine::TextMesh::Anchor::MiddleCenter);
+    root->AddComponent<GateSign>()->m_text = text;
 
     // The opening, from the ice to the arch's shoulders: skaters pass through it.
     auto* trigger = root->AddComponent<engine::BoxCollider>();

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "game/scene/SkaterEffectsBuilder.h"
 #include "game/scene/SkaterSkeleton.h"
 #include "game/scene/Tuning.h"
 #include "game/skater/CharaSkater.h"
@@ -205,6 +206,7 @@ GameObject* BuildSkater(const Tuning& tuning,
     skater->m_bodyTr = &hips->GetTransform();
     skater->m_scoreTr = &scorePoint->GetTransform();
     skater->m_headTr = &head->GetTransform();
+    AddSkaterEffects(*root);
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 
@@ -36,8 +37,20 @@ engine::Routine Crown::CoMoveCoef(engine::Transform* newTr) {
     m_coef = std::max(m_coef, 1.0f);
 }
 
+void Crown::Start() {
+    GetGameObject().GetComponentsInChildren(m_renderers);
+}
+
 void Crown::LateUpdate() {
     const engine::Transform* head = GetFollowingHeadTr();
+    m_crowned = m_crowned || (head != nullptr && m_coef >= 1.0f);
+    const bool shown = head != nullptr && m_crowned;
+    if (m_shown != shown) {
+        m_shown = shown;
+        for (engine::Renderer* renderer : m_renderers) {
+            renderer->SetEnabled(m_shown);
+        }
+    }
     if (head == nullptr) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
+#include "game/events/Haptics.h"
 #include "game/events/MatchEvents.h"
 #include "game/skater/ControlCharaBase.h"
 #include "game/skater/SkatingArena.h"
@@ -265,6 +266,9 @@ void CharaSkater::updateState_Jumping() {
             }
             if (m_spinScoreBank > 0.0f) {
                 CalcScore(ScoreType::SpinJump, m_spinScoreBank);
+            }
+            if (m_id == 0 && m_spinSpeed > 0.0f) {
+                Haptics::Vibrate(Haptics::Strength::Small); // a spin jump landed
             }
         }
         break;

@@ -77,6 +77,13 @@ public:
     void MultipleScore();
     // Whether GetScore counts now: false once the match has stopped playing.
     bool CountsScore() const;
+    // Score stolen for this skater that its tokens still carry.
+    float ScoreInFlight() const { return m_scoreInFlight; }
+    // A token has brought `score`: it is paid like any other score.
+    void ReceiveStolenScore(float score);
+    // Pays at once all the score still flying to this skater (the match is about to end with
+    // this skater as the winner, and tokens arriving after the end pay nothing).
+    void SettleScoreInFlight();
     // Animation events: a spin clip adds to the jump's bank, a performance clip pays at once.
     void AnimEvent_SpinJumpScore(float score);
     void AnimEvent_Evaluation(float score);
@@ -98,6 +105,17 @@ public:
     const std::vector<int>& DefendedAttackIds() const { return m_defendedAttackId; }
     // The target chosen at the last take-off, if any.
     const CharaSkater* GetHomingTarget() const { return m_homingTarget.Get(); }
+    // The knock-down, for the effects that show it: where the blow landed and how hard.
+    struct HitRecord {
+        engine::Vector3 point{0.0f};
+        float power = 0.0f;
+        int attackerId = -1; // -1 while the skater has not been knocked down
+    };
+    const HitRecord& LastHit() const { return m_lastHit; }
+    // True during the flight of a spin jump (from the take-off to the landing).
+    bool IsSpinning() const {
+        return m_currState == State::Jumping && m_stateStep <= 2 && m_spinSpeed > 0.0f;
+    }
 
     void Start() override;
     void Update() override;
@@ -206,6 +224,8 @@ private:
     int m_materialNo = 0;
     float m_spinScoreBank = 0.0f;
     float m_totalScore = 0.0f;
+    float m_scoreInFlight = 0.0f;
+    HitRecord m_lastHit;
     int m_id = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "game/events/Haptics.h"
 #include "game/events/MatchEvents.h"
 #include "game/skater/CharaSkater.h"
 #include "game/skater/RagdollBlast.h"
@@ -155,6 +156,7 @@ void CharaSkater::Rebound(engine::Rigidbody& rb, const Vector3& contactPoint) {
 
 void CharaSkater::Damaged(const Vector3& contactPoint, CharaSkater& attacker, float power) {
     const float lost = m_totalScore;
+    m_lastHit = {contactPoint, power, attacker.m_id};
     changeState(State::Dead);
     ChangeRagdoll();
 
@@ -162,10 +164,18 @@ void CharaSkater::Damaged(const Vector3& contactPoint, CharaSkater& attacker, fl
     BlowRagdoll(GetGameObject(), power + kExplosionBaseForce, center, kExplosionRadius);
 
     if (m_totalScore > 0.0f) {
+        if (attacker.m_id == 0 || m_id == 0) {
+            attacker.m_scoreInFlight += m_totalScore; // it flies over as tokens
+        }
         StartRoutine(CoStolenScore(&attacker, m_totalScore));
         m_totalScore = 0.0f;
     }
     MatchSounds::Skater(SoundCue::Knockdown, m_id, attacker.m_id);
+    if (m_id == 0) {
+        Haptics::Vibrate(Haptics::Strength::Large);
+    } else if (attacker.m_id == 0) {
+        Haptics::Vibrate(Haptics::Strength::Middle);
+    }
     if (MatchEvents::IsListening()) {
         MatchEvents::Emit("knockdown", {{"id", m_id},
                                         {"attacker", attacker.m_id},
@@ -224,6 +234,7 @@ engine::Routine CharaSkater::CoStolenScore(engine::Ref<CharaSkater> attacker, fl
     const float maxPiece = totalScore / 5.0f;
     const float minPiece = totalScore / 15.0f;
     bool first = true;
+    int tokensMade = 0;
     while (remaining > 0.0f) {
         receiver = attacker.Get();
         SkatingArena* arena = m_arena.Get();
@@ -234,6 +245,10 @@ engine::Routine CharaSkater::CoStolenScore(engine::Ref<CharaSkater> attacker, fl
             MatchEvents::Emit("steal",
                               {{"from", m_id}, {"to", receiverId}, {"amount", totalScore}});
         }
+        if (first && m_id == 0) {
+            // The player sees the whole loss once, large; its tokens fly without numbers.
+            arena->CreateEarnedScore(EarnedScore::Type::Stolen, totalScore, m_scoreTr);
+        }
         first = false;
         const int count = engine::Random::Range(1, 3);
         for (int i = 0; i < count && remaining > 0.0f; ++i) {
@@ -241,8 +256,11 @@ engine::Routine CharaSkater::CoStolenScore(engine::Ref<CharaSkater> attacker, fl
             StolenScore* token = arena->CreateStolenScore(piece, m_bodyTr, receiver->m_scoreTr);
             if (token != nullptr) {
                 token->SetReceiver(receiver);
+                // Numbers on the bigger half of the pieces only: a pile stays legible.
+                token->SetLook(tokensMade, m_id != 0 && piece >= (minPiece + maxPiece) * 0.5f);
                 MatchSounds::Token(SoundCue::TokenOut);
             }
+            ++tokensMade;
             remaining -= piece;
         }
         if (m_id == 0) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace Skater {
 namespace {
@@ -85,6 +86,18 @@ void CharaSkater::GetScore(float score) {
     m_totalScore += score;
     if (m_materialNo == 0) {
         arena->SetPlayerTotalScore(m_totalScore);
+    }
+}
+
+void CharaSkater::ReceiveStolenScore(float score) {
+    m_scoreInFlight = std::max(0.0f, m_scoreInFlight - score);
+    GetScore(score);
+}
+
+void CharaSkater::SettleScoreInFlight() {
+    const float flying = std::exchange(m_scoreInFlight, 0.0f);
+    if (flying > 0.0f) {
+        GetScore(flying);
     }
 }
 

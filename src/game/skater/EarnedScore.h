@@ -27,9 +27,19 @@ public:
     enum class Type { Gain = 0, Stolen = 1, Bonus = 2 };
     static constexpr int TYPE_COUNT = 3;
     static constexpr float BONUS_SCALE = 1.5f;
+    // The player's whole loss at a knock-down shows once, this large, with a minus sign.
+    static constexpr float LOSS_SCALE = 1.2f;
+    // Pop-ups that follow the same point within this many seconds stack upwards.
+    static constexpr float STACK_TIME = 0.3f;
+    // World units between stacked pop-ups, at scale 1.
+    static constexpr float STACK_STEP = 0.8f;
 
     // Shows `score` ("0.0") in the colour of `scoreType` and follows `trackingTr`.
     void Setup(Type scoreType, float score, engine::Transform* trackingTr);
+    // Lifts the pop-up `level` places above the point it follows (0 is on it).
+    void SetStackLevel(int level);
+    int StackLevel() const { return m_stackLevel; }
+    const engine::GameObject* Tracked() const { return m_trackingTr.Get(); }
 
     void Start() override;
     void Update() override;
@@ -45,6 +55,7 @@ private:
     // Other objects', which may go first: held weakly, by the object whose transform is used.
     engine::Ref<engine::GameObject> m_cameraTr;
     engine::Ref<engine::GameObject> m_trackingTr;
+    int m_stackLevel = 0;
 };
 
 } // namespace Skater

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/events/Haptics.h"
 #include "game/skater/CharaSkater.h"
 #include "persistence/CommonDefines.h"
 
@@ -39,6 +40,9 @@ void MultiGate::OnTriggerEnter(engine::Collider& other) {
         entry->realtime = now;
     } else {
         m_collidedDictionary.push_back({skater->GetId(), now});
+    }
+    if (skater->GetId() == 0) {
+        Haptics::Vibrate(Haptics::Strength::Small2);
     }
     skater->MultipleScore();
 }

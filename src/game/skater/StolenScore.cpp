@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/events/MatchEvents.h"
 #include "game/skater/CharaSkater.h"
@@ -23,6 +24,9 @@ void StolenScore::Setup(float score, engine::Transform* trackingTr) {
     }
     m_trackingTr = trackingTr != nullptr ? &trackingTr->GetGameObject() : nullptr;
     m_score = score;
+    if (m_look != nullptr) {
+        m_look->SetLocalScale(engine::Vector3(CoinScale(score)));
+    }
     // Drawn in this order: speed, pitch below level, heading.
     const float speed = engine::Random::Range(MIN_THROW_SPEED, MAX_THROW_SPEED);
     const float pitch = glm::radians(engine::Random::Range(0.0f, MAX_THROW_PITCH));
@@ -33,8 +37,31 @@ void StolenScore::Setup(float score, engine::Transform* trackingTr) {
 
 void StolenScore::SetReceiver(CharaSkater* skater) {
     m_receiver = skater;
-    if (skater != nullptr && m_textPro != nullptr) {
-        m_textPro->SetColor(m_fontColor[skater->GetId() != 0 ? 1 : 0]);
+    if (skater == nullptr) {
+        return;
+    }
+    const size_t look = skater->GetId() != 0 ? 1 : 0;
+    if (m_textPro != nullptr) {
+        m_textPro->SetColor(m_fontColor[look]);
+    }
+    if (m_coin != nullptr && m_coinMaterials[look] != nullptr) {
+        m_coin->SetMaterial(m_coinMaterials[look]);
+    }
+}
+
+float StolenScore::CoinScale(float score) {
+    // 0.7 for a sliver, 1 at about 7 points, up to 1.5 for the biggest pieces.
+    return std::clamp(0.7f + 0.1f * std::log2(1.0f + std::max(score, 0.0f)), 0.7f, 1.5f);
+}
+
+void StolenScore::SetLook(int order, bool showAmount) {
+    constexpr float kLabelStagger = 0.22f;
+    if (m_label != nullptr) {
+        const engine::Vector3 p = m_label->LocalPosition();
+        m_label->SetLocalPosition({p.x, p.y + kLabelStagger * static_cast<float>(order % 3), p.z});
+    }
+    if (m_textPro != nullptr) {
+        m_textPro->SetEnabled(showAmount);
     }
 }
 
@@ -82,7 +109,7 @@ void StolenScore::Arrive() {
     CharaSkater* receiver = m_receiver.Get();
     const bool paid = receiver != nullptr && m_trackingTr && receiver->CountsScore();
     if (receiver != nullptr && m_trackingTr) {
-        receiver->GetScore(m_score);
+        receiver->ReceiveStolenScore(m_score);
         MatchSounds::Token(SoundCue::TokenIn);
     }
     if (MatchEvents::IsListening()) {

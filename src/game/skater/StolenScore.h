@@ -6,10 +6,13 @@
 #include "engine/core/Object.h"
 
 #include <array>
+#include <memory>
 
 namespace engine {
 class Animator;
 class GameObject;
+class Material;
+class Renderer;
 class TextMesh;
 class Transform;
 } // namespace engine
@@ -36,6 +39,12 @@ public:
     void Setup(float score, engine::Transform* trackingTr);
     // Who is paid on arrival; also picks the text colour (player or rival).
     void SetReceiver(CharaSkater* skater);
+    // How the token reads in a pile: its place in the run of tokens of one steal (the number
+    // sits a little higher on every other one, so the numbers of a pile do not sit on one
+    // line) and whether it shows its number at all.
+    void SetLook(int order, bool showAmount);
+    // The coin's size for an amount: bigger pieces are bigger coins.
+    static float CoinScale(float score);
 
     const engine::Vector3& Velocity() const { return m_velocity; }
 
@@ -44,6 +53,13 @@ public:
 
     // Parts of the template (its own object's children, which go with it).
     engine::TextMesh* m_textPro = nullptr;
+    // The coin with the number over it; scaled by the amount (the token's own scale shrinks
+    // it on arrival).
+    engine::Transform* m_look = nullptr;
+    engine::Transform* m_label = nullptr; // the number's holder, over the coin
+    engine::Renderer* m_coin = nullptr;
+    // The coin's look when the player's skater receives it, and when a rival does.
+    std::array<std::shared_ptr<engine::Material>, 2> m_coinMaterials{};
     // Entry 0: the player's skater receives the token; entry 1: a rival does.
     std::array<engine::Color, 2> m_fontColor{engine::Color::White(), engine::Color::White()};
 

@@ -40,7 +40,13 @@ void GameSound::Start(Mode mode, bool muted, Mix mix) {
 
 void GameSound::FirstFrameShown() {
     if (std::exchange(m_waitsForFirstFrame, false)) {
+#ifdef __EMSCRIPTEN__
+        // A browser page runs on one thread: the sounds are made between two frames, and
+        // the page's audio starts playing at the first touch (browsers wait for a gesture).
+        Prepare(engine::audio::DeviceMode::RealTime);
+#else
         m_startThread = std::thread([this] { Prepare(engine::audio::DeviceMode::RealTime); });
+#endif
     }
 }
 
@@ -115,7 +121,7 @@ void GameSound::ToggleMute() {
 
 void GameSound::PlayCue(SoundCue cue, float gain, float pitch) {
     if (m_ready) {
-        m_mixer.Play(m_set->Clip(cue), gain, pitch);
+        m_mixer.Play(m_set->Clip(cue), gain * SoundSet::EffectsGain(), pitch);
     }
 }
 

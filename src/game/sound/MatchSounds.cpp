@@ -22,9 +22,19 @@ constexpr std::array<int, 11> kScaleSteps = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 1
 SoundOutput* MatchSounds::ms_output = nullptr;
 std::array<MatchSounds::TokenRun, 2> MatchSounds::ms_tokenRuns{};
 MatchSounds::ClashHeard MatchSounds::ms_lastClash{};
+MusicCue MatchSounds::ms_music = MusicCue::None;
 
 void MatchSounds::SetOutput(SoundOutput* output) {
     ms_output = output;
+    ms_music = MusicCue::None;
+}
+
+void MatchSounds::Music(MusicCue music, float delay) {
+    if (ms_output == nullptr || music == ms_music) {
+        return;
+    }
+    ms_music = music;
+    ms_output->PlayMusic(music, delay);
 }
 
 bool MatchSounds::IsSecondReport(int skaterId, int otherId) {
@@ -87,16 +97,16 @@ void MatchSounds::ClockTick(float before, float after) {
     }
 }
 
+void MatchSounds::TitleShown() {
+    Music(MusicCue::Match);
+}
+
 void MatchSounds::MatchLoading() {
-    if (ms_output != nullptr) {
-        ms_output->PlayMusic(MusicCue::None, 0.0f);
-    }
+    Music(MusicCue::Match);
 }
 
 void MatchSounds::MatchStarted() {
-    if (ms_output != nullptr) {
-        ms_output->PlayMusic(MusicCue::Match, 0.0f);
-    }
+    Music(MusicCue::Match);
 }
 
 void MatchSounds::MatchEnded(bool playerWon) {
@@ -105,7 +115,7 @@ void MatchSounds::MatchEnded(bool playerWon) {
     }
     const SoundCue cue = playerWon ? SoundCue::Win : SoundCue::Loss;
     ms_output->PlayCue(cue, 1.0f, 1.0f);
-    ms_output->PlayMusic(MusicCue::Result, ms_output->CueSeconds(cue));
+    Music(MusicCue::Result, ms_output->CueSeconds(cue));
 }
 
 } // namespace Skater

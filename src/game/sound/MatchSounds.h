@@ -44,8 +44,11 @@ public:
     // The pause menu's sliders; the caller keeps the settings in the save store.
     static void SetVolumes(float effects, float music);
 
-    static void MatchLoading(); // the music stops
-    static void MatchStarted(); // the match's loop starts
+    // The game's music plays from the logo on, through the start view and the match; the
+    // result has its own, and the next match's load brings the game's back.
+    static void TitleShown();
+    static void MatchLoading();
+    static void MatchStarted();
     static void MatchEnded(bool playerWon);
 
 private:
@@ -63,10 +66,13 @@ private:
         uint64_t frame = 0;
     };
     static bool IsSecondReport(int skaterId, int otherId);
+    // Asks for `music` unless it is the music already asked for (which would restart it).
+    static void Music(MusicCue music, float delay = 0.0f);
 
     static SoundOutput* ms_output;
     static std::array<TokenRun, 2> ms_tokenRuns; // leaving, arriving
     static ClashHeard ms_lastClash;
+    static MusicCue ms_music; // the music last asked of the output
 };
 
 } // namespace Skater

@@ -13,6 +13,10 @@ using engine::audio::AudioClip;
 
 constexpr float kBeat = 60.0f / SoundSet::kBeatsPerMinute;
 constexpr float kBar = 4.0f * kBeat;
+// The loops are mixed to this peak: with MusicGain and EffectsGain the music's level sits
+// within about 5 dB of the effects' (RMS over a match), and the output's limiter takes the
+// sum's peaks.
+constexpr float kMusicPeak = 0.98f;
 
 // MIDI numbers of C major's notes used below.
 constexpr int C3 = 48, C4 = 60, E4 = 64, G4 = 67, C5 = 72, E5 = 76, G5 = 79, C6 = 84, E6 = 88,
@@ -170,7 +174,7 @@ AudioClip MatchLoop() {
                    0.4f);
         }
     }
-    return s.Finish(0.8f);
+    return s.Finish(kMusicPeak);
 }
 
 // Four bars of held chords with a slow bell arpeggio and no drums.
@@ -190,7 +194,7 @@ AudioClip ResultLoop() {
                    0.12f, 0.005f, 0.5f);
         }
     }
-    return s.Finish(0.8f);
+    return s.Finish(kMusicPeak);
 }
 
 } // namespace
@@ -230,7 +234,11 @@ const AudioClip* SoundSet::Music(MusicCue music) const {
 }
 
 float SoundSet::MusicGain(MusicCue music) {
-    return music == MusicCue::Result ? 0.55f : 0.8f;
+    return music == MusicCue::Result ? 0.7f : 1.0f;
+}
+
+float SoundSet::EffectsGain() {
+    return 0.75f;
 }
 
 float SoundSet::Seconds(SoundCue cue) const {

@@ -24,6 +24,8 @@ public:
     const engine::audio::AudioClip* Music(MusicCue music) const;
     // The music's own level: the result's loop is quieter than the match's.
     static float MusicGain(MusicCue music);
+    // Every effect's gain: what keeps the effects and the music near the same level.
+    static float EffectsGain();
     // How long `cue` lasts, in seconds.
     float Seconds(SoundCue cue) const;
 

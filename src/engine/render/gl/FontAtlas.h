@@ -2,8 +2,8 @@
 
 #include "engine/core/MathTypes.h"
 #include "engine/render/gl/FontFiles.h"
+#include "engine/render/gl/GlApi.h"
 
-#include <epoxy/gl.h>
 #include <map>
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@ namespace engine::gl {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
@@ -58,7 +58,8 @@ GeometryBatch::~GeometryBatch() {
 }
 
 bool GeometryBatch::Init(std::string& error) {
-    if (!m_program.Build(kVertexShader, kFragmentShader, error)) {
+    if (!m_program.Build(std::string(kGlslPrelude) + kVertexShader,
+                         std::string(kGlslPrelude) + kFragmentShader, error)) {
         return false;
     }
     m_matrixLocation = m_program.Uniform("uMatrix");

@@ -3,11 +3,11 @@
 #include "engine/core/Color.h"
 #include "engine/core/MathTypes.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/StreamBuffer.h"
 
 #include <cstdint>
-#include <epoxy/gl.h>
 #include <vector>
 
 namespace engine::gl {

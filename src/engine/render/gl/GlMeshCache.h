@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/GlApi.h"
 
-#include <epoxy/gl.h>
 #include <map>
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/MathTypes.h"
+#include "engine/render/gl/GlApi.h"
 
-#include <epoxy/gl.h>
 #include <string>
 #include <string_view>
 

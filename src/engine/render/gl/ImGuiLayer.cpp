@@ -3,6 +3,7 @@
 #include "engine/render/ImmediateGui.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlApi.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -28,8 +29,7 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext, std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // no imgui.ini next to wherever the game was started
     ImGui::StyleColorsDark();
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
-        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(kGlslVersion)) {
         error = "cannot start the immediate-mode GUI";
         ImGui::DestroyContext();
         return false;

@@ -8,13 +8,13 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GeometryBatch.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/InstanceBatches.h"
 #include "engine/render/gl/StreamBuffer.h"
 #include "engine/render/gl/TextLayoutCache.h"
 
-#include <epoxy/gl.h>
 #include <memory>
 #include <string>
 #include <vector>

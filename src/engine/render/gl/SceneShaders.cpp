@@ -1,10 +1,12 @@
 #include "engine/render/gl/SceneShaders.h"
 
+#include "engine/render/gl/GlApi.h"
+
 namespace engine::gl {
 
 namespace {
 
-constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kVersion = kGlslPrelude;
 
 // Value noise: smooth random hills of height 0 to 1, one a unit apart. In high precision even
 // where a shader defaults to medium: the hash needs every bit.

@@ -1,7 +1,8 @@
 #include "engine/render/gl/ScreenFramebuffer.h"
 
+#include "engine/render/gl/GlApi.h"
+
 #include <algorithm>
-#include <epoxy/gl.h>
 
 namespace engine::gl {
 

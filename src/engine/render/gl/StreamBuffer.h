@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/render/gl/GlApi.h"
+
 #include <cstddef>
-#include <epoxy/gl.h>
 
 namespace engine::gl {
 

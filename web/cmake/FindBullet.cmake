@@ -1,0 +1,2 @@
+# The browser build sets the Bullet variables itself (web/WebTargets.cmake).
+set(BULLET_FOUND TRUE)

@@ -1,0 +1,2 @@
+# The browser build defines the nlohmann_json targets itself (web/WebTargets.cmake).
+set(nlohmann_json_FOUND TRUE)
