@@ -2,10 +2,10 @@
 // prints draw calls and the average frame time. Usage: render_frame_bench [FRAMES] [PNG]
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/OffscreenGl.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/FrameRenderer.h"
-#include "render/DemoScene.h"
-#include "render/OffscreenGl.h"
 
 #include <SDL.h>
 #include <chrono>

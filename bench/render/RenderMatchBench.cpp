@@ -9,10 +9,10 @@
 #include "app/FrameRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/render/OffscreenGl.h"
 #include "engine/render/gl/FrameRenderer.h"
 #include "engine/render/gl/ImGuiLayer.h"
 #include "engine/render/gl/UiRenderer.h"
-#include "render/OffscreenGl.h"
 
 #include <SDL.h>
 #include <algorithm>

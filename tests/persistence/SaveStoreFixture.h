@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TempFolder.h"
-#include "engine/EngineFixture.h"
+#include "engine/core/EngineFixture.h"
 #include "engine/core/Random.h"
 #include "persistence/DataFolder.h"
 #include "persistence/LocalSaveData.h"

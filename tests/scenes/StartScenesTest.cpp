@@ -1,6 +1,6 @@
 #include "scenes/StartScenes.h"
 
-#include "engine/EngineFixture.h"
+#include "engine/core/EngineFixture.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"

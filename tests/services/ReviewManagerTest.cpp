@@ -1,6 +1,6 @@
 #include "services/ReviewManager.h"
 
-#include "engine/EngineFixture.h"
+#include "engine/core/EngineFixture.h"
 #include "services/DesktopReviewClient.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "TempFolder.h"
-#include "engine/EngineFixture.h"
+#include "engine/core/EngineFixture.h"
 #include "engine/core/Resources.h"
 
 #include <gtest/gtest.h>

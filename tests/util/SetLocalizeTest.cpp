@@ -1,7 +1,7 @@
 #include "util/SetLocalize.h"
 
 #include "TempFolder.h"
-#include "engine/EngineFixture.h"
+#include "engine/core/EngineFixture.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Text.h"
 #include "util/LocalizeTextManager.h"

@@ -1,6 +1,6 @@
 #include "util/Utils.h"
 
-#include "engine/EngineFixture.h"
+#include "engine/core/EngineFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
