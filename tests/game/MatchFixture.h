@@ -37,6 +37,29 @@ public:
     std::vector<Finished> finished;
 };
 
+// Readies `engine` to play the scene "Game" as the program does: the framework's start-up hook,
+// a 720x1280 screen and no touches left over from an earlier test. The caller starts it, after
+// staging whatever the match should read (assets, a save, a log capture).
+inline void PrepareMatch(engine::Engine& engine) {
+    engine::Platform& platform = engine::Platform::Instance();
+    platform.SetScreenSize(720, 1280);
+    platform.GetInput().Clear();
+    engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
+    engine.RegisterScene("Game", &Skater::BuildGameScene);
+}
+
+// One headless frame of 1/60 s; `touch` (if set) writes this frame's touches first.
+inline void RunMatchFrame(engine::Engine& engine,
+                          const std::function<void(engine::InputState&)>& touch = {}) {
+    constexpr float kFrameTime = 1.0f / 60.0f;
+    engine::InputState& input = engine::Platform::Instance().GetInput();
+    input.BeginFrame(kFrameTime);
+    if (touch) {
+        touch(input);
+    }
+    engine.RunFrame(kFrameTime);
+}
+
 // A real match of the scene "Game" run headless at 60 frames per second, with the framework's
 // start-up hook, a save folder of its own, and touches the test scripts frame by frame.
 class MatchTest : public ::testing::Test {
@@ -46,16 +69,12 @@ protected:
     MatchTest() {
         engine::Log::SetMinimumLevel(engine::Log::Level::Warning);
         Brimwick::DataFolder::SetPath(m_dataDir.Path());
-        engine::Platform& platform = engine::Platform::Instance();
-        platform.SetScreenSize(720, 1280);
-        platform.SetKind(engine::PlatformKind::TouchDevice);
-        platform.GetInput().Clear();
+        engine::Platform::Instance().SetKind(engine::PlatformKind::TouchDevice);
         engine::Random::InitState(1);
         Skater::Analytics::SetService(analytics);
         Skater::MatchEvents::SetListener(
             [this](const nlohmann::json& event) { events.push_back(event); });
-        engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
-        engine.RegisterScene("Game", &Skater::BuildGameScene);
+        PrepareMatch(engine);
         engine.Start("Game");
     }
 
@@ -68,11 +87,7 @@ protected:
 
     // One frame; `touch` (if set) writes this frame's touches first.
     void Frame(const std::function<void(engine::InputState&)>& touch = {}) {
-        Input().BeginFrame(kFrameTime);
-        if (touch) {
-            touch(Input());
-        }
-        engine.RunFrame(kFrameTime);
+        RunMatchFrame(engine, touch);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {

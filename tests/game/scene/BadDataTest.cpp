@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Input.h"
+#include "game/MatchFixture.h"
 #include "game/match/GameMaster.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/Tuning.h"
@@ -156,15 +157,11 @@ TEST(TuningTest, AnOutOfRangeRinkRadiusPlaysOnTheDefaultRink) {
         assets.Write("Tuning/Game.json", std::string(R"({"rinkRadius": )") + radius + "}");
         LogCapture log;
         engine::Log::SetMinimumLevel(engine::Log::Level::Error);
-        engine::Platform::Instance().SetScreenSize(720, 1280);
-        engine::Platform::Instance().GetInput().Clear();
         engine::Engine engine;
-        engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
-        engine.RegisterScene("Game", &Skater::BuildGameScene);
+        PrepareMatch(engine);
         engine.Start("Game");
         for (int i = 0; i < 240; ++i) {
-            engine::Platform::Instance().GetInput().BeginFrame(1.0f / 60.0f);
-            engine.RunFrame(1.0f / 60.0f);
+            RunMatchFrame(engine);
         }
         engine::Log::SetMinimumLevel(engine::Log::Level::Info);
         const auto* master = Skater::GameMaster::Instance();
@@ -188,16 +185,12 @@ TEST(TuningTest, AMatchNamesEachUnknownKeyAndEachFaultOnce) {
                                            "body": {"mass": "heavy", "drag": 0.5},
                                            "bodies": {"mass": 2}})");
     LogCapture log;
-    engine::Platform::Instance().SetScreenSize(720, 1280);
-    engine::Platform::Instance().GetInput().Clear();
     {
         engine::Engine engine;
-        engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
-        engine.RegisterScene("Game", &Skater::BuildGameScene);
+        PrepareMatch(engine);
         engine.Start("Game");
         for (int i = 0; i < 240; ++i) {
-            engine::Platform::Instance().GetInput().BeginFrame(1.0f / 60.0f);
-            engine.RunFrame(1.0f / 60.0f);
+            RunMatchFrame(engine);
         }
         const auto* master = Skater::GameMaster::Instance();
         ASSERT_NE(master, nullptr);
@@ -246,14 +239,11 @@ TEST(MissingAssetsTest, WithoutAnyAssetFileAMatchStillPlaysToItsResult) {
     const AssetFolder::Scoped data;
     engine::AnimationLibrary::ClearCache(); // what earlier tests of this process loaded
     engine::Log::SetMinimumLevel(engine::Log::Level::Error);
-    engine::Platform::Instance().SetScreenSize(720, 1280);
-    engine::Platform::Instance().GetInput().Clear();
     engine::Platform::Instance().SetKind(engine::PlatformKind::TouchDevice);
     // A seed of its own, so the run does not depend on what earlier tests drew.
     engine::Random::InitState(1);
     engine::Engine engine;
-    engine.AddStartupHook(&BaseSystem::InitializeSystem::RuntimeInitializeApplication);
-    engine.RegisterScene("Game", &Skater::BuildGameScene);
+    PrepareMatch(engine);
     LogCapture log;
     engine.Start("Game");
     // Eight skaters share the one missing controller: it is named once, not once a skater.
@@ -263,12 +253,11 @@ TEST(MissingAssetsTest, WithoutAnyAssetFileAMatchStillPlaysToItsResult) {
         });
     EXPECT_EQ(controllerErrors, 1);
     auto frame = [&](std::optional<engine::TouchPhase> phase = std::nullopt) {
-        engine::InputState& input = engine::Platform::Instance().GetInput();
-        input.BeginFrame(1.0f / 60.0f);
-        if (phase) {
-            input.SetTouch(0, *phase, {360.0f, 400.0f});
-        }
-        engine.RunFrame(1.0f / 60.0f);
+        RunMatchFrame(engine, [&](engine::InputState& input) {
+            if (phase) {
+                input.SetTouch(0, *phase, {360.0f, 400.0f});
+            }
+        });
     };
     for (int i = 0; i < 60; ++i) {
         frame();
