@@ -287,7 +287,7 @@ Hud BuildHud() {
                        "Drag or arrows/WASD to skate,\nrelease or space to jump!"});
     if (engine::Transform* start = hud.tutorialHint->GetTransform().Find("TouchToStart")) {
         wording->AddLabel({start->GetGameObject().GetComponent<engine::Text>(), "TOUCH_TO_START",
-                           "Touch to start", "CLICK_TO_START", "Click or press a key to start"});
+                           "Touch to start", "CLICK_TO_START", "Click or press Space"});
     }
     hud.result = BuildResult(*hud.canvas, wording);
     return hud;
