@@ -6,6 +6,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElement.h"
 #include "game/pause/PauseMenu.h"
 
 #include <algorithm>
@@ -84,20 +85,11 @@ private:
 
 GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 position,
                     Vector2 size) {
-    GameObject* object = GameObject::Create(name, &parent.GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->pivot = {0.5f, 0.5f};
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return object;
+    return engine::CreateUiElement(name, parent, anchor, {0.5f, 0.5f}, position, size);
 }
 
 GameObject* Stretched(const char* name, GameObject& parent) {
-    GameObject* object = GameObject::Create(name, &parent.GetTransform());
-    object->AddComponent<engine::RectTransform>()->StretchToParent();
-    return object;
+    return engine::CreateStretchedUiElement(name, parent);
 }
 
 enum class Round { No, Yes };

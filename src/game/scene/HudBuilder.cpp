@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "game/match/ClockUI.h"
 #include "game/match/LeaderMarker.h"
@@ -32,20 +33,11 @@ constexpr Vector2 kReferenceResolution{720.0f, 1280.0f};
 
 GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 position,
                     Vector2 size) {
-    GameObject* object = GameObject::Create(name, &parent.GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->pivot = anchor;
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return object;
+    return engine::CreateUiElement(name, parent, anchor, anchor, position, size);
 }
 
 GameObject* Stretched(const char* name, GameObject& parent) {
-    GameObject* object = GameObject::Create(name, &parent.GetTransform());
-    object->AddComponent<engine::RectTransform>()->StretchToParent();
-    return object;
+    return engine::CreateStretchedUiElement(name, parent);
 }
 
 engine::Image* AddImage(GameObject& object, const Color& color,
@@ -287,7 +279,7 @@ Hud BuildHud() {
                        "Drag or arrows/WASD to skate,\nrelease or space to jump!"});
     if (engine::Transform* start = hud.tutorialHint->GetTransform().Find("TouchToStart")) {
         wording->AddLabel({start->GetGameObject().GetComponent<engine::Text>(), "TOUCH_TO_START",
-                           "Touch to start", "CLICK_TO_START", "Click or press a key to start"});
+                           "Touch to start", "CLICK_TO_START", "Click or press Space"});
     }
     hud.result = BuildResult(*hud.canvas, wording);
     return hud;

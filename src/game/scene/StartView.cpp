@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiElement.h"
 #include "util/SetLocalize.h"
 
 #include <cmath>
@@ -24,14 +25,7 @@ constexpr Color kPink = Color::FromBytes(255, 78, 140);
 
 GameObject* Element(const char* name, GameObject& parent, Vector2 anchor, Vector2 position,
                     Vector2 size) {
-    GameObject* object = GameObject::Create(name, &parent.GetTransform());
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->pivot = {0.5f, 0.5f};
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return object;
+    return engine::CreateUiElement(name, parent, anchor, {0.5f, 0.5f}, position, size);
 }
 
 engine::Text* Label(GameObject& parent, const char* name, Vector2 anchor, Vector2 position,

@@ -285,7 +285,7 @@ TEST_F(FightFeelTest, PromptsSpeakTheLastInputsWords) {
     Frame([](engine::InputState& in) { in.SetKey(engine::ControlKey::Left, true); });
     Frame([](engine::InputState& in) { in.SetKey(engine::ControlKey::Left, false); });
     EXPECT_EQ(hint->GetText(), "Drag or arrows/WASD to skate,\nrelease or space to jump!");
-    EXPECT_EQ(start->GetText(), "Click or press a key to start");
+    EXPECT_EQ(start->GetText(), "Click or press Space");
     Master()->TimeOut();
     ASSERT_TRUE(RunUntil([&] { return Master()->m_resultUI->IsPromptShown(); }, 120));
     EXPECT_EQ(Master()->m_resultUI->m_promptText->GetText(), "Click or press a key");

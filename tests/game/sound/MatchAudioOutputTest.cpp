@@ -17,6 +17,8 @@
 namespace {
 
 constexpr size_t kSamplesPerFrame = 800;
+// Frames of silence SDL may play before the first frame's samples (see the first test).
+constexpr int kLeadingSilence = 1;
 // Seed 12 with the bot: the match starts on frame 48, the player spin-jumps on frame 172 and
 // knocks a rival down on frame 193.
 constexpr const char* kMatch = "--headless --autopilot --scene Game --seed 12 --seconds 4";
@@ -99,11 +101,14 @@ TEST(MatchAudioOutputTest, MusicFromTheStartViewEffectsOnTheirFramesAndTheLevels
     ASSERT_FALSE(quiet.trace.empty());
     EXPECT_EQ(all.trace, quiet.trace);
     EXPECT_EQ(effects.trace, quiet.trace);
-    // Every frame's samples, then only the silence the device played while it closed.
+    // Every frame's samples, then only the silence the device played while it closed. SDL's
+    // audio thread may play one buffer of silence of its own between opening the device and
+    // the first frame (a race inside SDL, seen on a loaded machine), which delays the whole
+    // stream by one frame: the checks below allow for that frame.
     const int frames = 240;
     for (const RecordedRun* run : {&all, &effects, &music}) {
         ASSERT_GE(run->samples.size(), frames * kSamplesPerFrame);
-        EXPECT_EQ(Peak(run->samples, frames + 1, 1000), 0);
+        EXPECT_EQ(Peak(run->samples, frames + 1 + kLeadingSilence, 1000), 0);
     }
 
     const std::vector<int> start = EventFrames(quiet.trace, "start");
@@ -123,14 +128,21 @@ TEST(MatchAudioOutputTest, MusicFromTheStartViewEffectsOnTheirFramesAndTheLevels
     EXPECT_EQ(Peak(effects.samples, 1, start[0] - 1), 0);
     // Each sound starts on its event's frame: louder there than in the frames just before
     // (where the jump before a knock-down may still ring).
+    const auto startsOn = [&](int frame) {
+        for (int delay = 0; delay <= kLeadingSilence; ++delay) {
+            const int onset = frame + delay;
+            if (Peak(effects.samples, onset, 4) > 4000 &&
+                Peak(effects.samples, onset, 4) > 2 * Peak(effects.samples, onset - 3, 3)) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const int frame : jumps) {
-        EXPECT_GT(Peak(effects.samples, frame, 4), 4000) << "no jump sound on frame " << frame;
-        EXPECT_GT(Peak(effects.samples, frame, 4), 2 * Peak(effects.samples, frame - 3, 3));
+        EXPECT_TRUE(startsOn(frame)) << "no jump sound on frame " << frame;
     }
     for (const int frame : knockdowns) {
-        EXPECT_GT(Peak(effects.samples, frame, 4), 4000)
-            << "no knock-down sound on frame " << frame;
-        EXPECT_GT(Peak(effects.samples, frame, 4), 2 * Peak(effects.samples, frame - 3, 3));
+        EXPECT_TRUE(startsOn(frame)) << "no knock-down sound on frame " << frame;
     }
     EXPECT_NE(all.log.find("sound: playing on SDL's disk audio driver"), std::string::npos);
 }
