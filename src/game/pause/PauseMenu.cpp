@@ -353,8 +353,14 @@ void PauseMenu::ShowControls(bool show) {
     Refresh();
 }
 
-void PauseMenu::SetAvailable(bool available, engine::GameObject* cover) {
-    m_buttonCover = cover;
+void PauseMenu::SetAvailable(bool available, std::initializer_list<engine::GameObject*> covers) {
+    m_buttonCovers = {};
+    size_t slot = 0;
+    for (engine::GameObject* cover : covers) {
+        if (cover != nullptr && slot < m_buttonCovers.size()) {
+            m_buttonCovers[slot++] = cover;
+        }
+    }
     if (m_available != available) {
         m_available = available;
         m_openRequested = false;
@@ -363,8 +369,11 @@ void PauseMenu::SetAvailable(bool available, engine::GameObject* cover) {
 }
 
 void PauseMenu::ShowButton() {
-    const engine::GameObject* cover = m_buttonCover.Get();
-    const bool shown = m_available && !m_open && (cover == nullptr || !cover->ActiveInHierarchy());
+    const bool covered =
+        std::any_of(m_buttonCovers.begin(), m_buttonCovers.end(), [](const auto& cover) {
+            return cover.Get() != nullptr && cover.Get()->ActiveInHierarchy();
+        });
+    const bool shown = m_available && !m_open && !covered;
     if (m_view.pauseButton->ActiveSelf() != shown) {
         m_view.pauseButton->SetActive(shown);
     }

@@ -8,6 +8,7 @@
 #include "util/SystemLanguage.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -62,9 +63,9 @@ public:
     // Scenes that can be paused (the match) make the menu available as they are built: its
     // pause button shows and its keys and focus loss open it. Every scene load takes it away,
     // so the logo plays on and the boot menu (drawn over everything) is never paused unseen.
-    // `cover`, when given, hides the button while it is active (the match's start view, whose
-    // title sits where the button does).
-    void SetAvailable(bool available, engine::GameObject* cover = nullptr);
+    // `covers` hide the button while any of them is active: the match's start view, whose
+    // title sits where the button does, and the result banner (the match is over).
+    void SetAvailable(bool available, std::initializer_list<engine::GameObject*> covers = {});
 
     void Awake() override;
     void OnDestroy() override;
@@ -104,7 +105,7 @@ private:
     bool m_resumeRequested = false;
     bool m_showsControls = false;
     bool m_available = false; // in this scene
-    engine::Ref<engine::GameObject> m_buttonCover;
+    std::array<engine::Ref<engine::GameObject>, 2> m_buttonCovers;
     Item m_focused = Item::Resume;
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 0.6f;

@@ -4,10 +4,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/RectTransform.h"
 #include "game/camera/GameCamera.h"
 #include "game/camera/StartOrbit.h"
 #include "game/match/GameMaster.h"
 #include "game/match/LeaderMarker.h"
+#include "game/match/ResultUI.h"
 #include "game/pause/PauseMenu.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RagdollTemplate.h"
@@ -114,7 +116,7 @@ void BuildGameScene() {
     // Until the first touch the camera circles the rink behind the start view.
     camera->GetGameObject().AddComponent<StartOrbit>()->m_startView = hud.tutorialHint;
     if (PauseMenu* menu = PauseMenu::Instance()) {
-        menu->SetAvailable(true, hud.tutorialHint);
+        menu->SetAvailable(true, {hud.tutorialHint, &hud.result->m_banner->GetGameObject()});
     }
 
     GameObject* masterObject = GameObject::Create("GameMaster");
