@@ -17,8 +17,6 @@
 namespace {
 
 constexpr size_t kSamplesPerFrame = 800;
-// Frames of silence SDL may play before the first frame's samples (see the first test).
-constexpr int kLeadingSilence = 1;
 // Seed 12 with the bot: the match starts on frame 48, the player spin-jumps on frame 172 and
 // knocks a rival down on frame 193.
 constexpr const char* kMatch = "--headless --autopilot --scene Game --seed 12 --seconds 4";
@@ -77,6 +75,16 @@ int Peak(const std::vector<int16_t>& samples, int first, int count) {
     return peak;
 }
 
+// The samples from the first game frame on: the whole frames of silence before the first
+// sound are SDL's own, for a run whose music sounds from its first frame.
+std::vector<int16_t> FromFirstFrame(const std::vector<int16_t>& samples) {
+    const auto first =
+        std::find_if(samples.begin(), samples.end(), [](int16_t sample) { return sample != 0; });
+    const size_t lead =
+        static_cast<size_t>(first - samples.begin()) / kSamplesPerFrame * kSamplesPerFrame;
+    return {samples.begin() + static_cast<std::ptrdiff_t>(lead), samples.end()};
+}
+
 // Root mean square of trace frames [first, first + count), in dB of full scale.
 double RmsDb(const std::vector<int16_t>& samples, int first, int count) {
     const size_t begin = static_cast<size_t>(first - 1) * kSamplesPerFrame;
@@ -101,42 +109,45 @@ TEST(MatchAudioOutputTest, MusicFromTheStartViewEffectsOnTheirFramesAndTheLevels
     ASSERT_FALSE(quiet.trace.empty());
     EXPECT_EQ(all.trace, quiet.trace);
     EXPECT_EQ(effects.trace, quiet.trace);
-    // Every frame's samples, then only the silence the device played while it closed. SDL's
-    // audio thread may play one buffer of silence of its own between opening the device and
-    // the first frame (a race inside SDL, seen on a loaded machine), which delays the whole
-    // stream by one frame: the checks below allow for that frame.
+    // SDL's audio thread plays buffers of silence of its own between opening the device and
+    // the first frame (a race inside SDL that grows with the machine's load), which delays the
+    // whole stream by whole frames. A run with music shows by how much: its music starts in
+    // the first frame. The effects alone are then the aligned mix less the aligned music.
     const int frames = 240;
-    for (const RecordedRun* run : {&all, &effects, &music}) {
-        ASSERT_GE(run->samples.size(), frames * kSamplesPerFrame);
-        EXPECT_EQ(Peak(run->samples, frames + 1 + kLeadingSilence, 1000), 0);
+    const std::vector<int16_t> allAligned = FromFirstFrame(all.samples);
+    const std::vector<int16_t> musicAligned = FromFirstFrame(music.samples);
+    ASSERT_GE(effects.samples.size(), frames * kSamplesPerFrame);
+    for (const std::vector<int16_t>* run : {&allAligned, &musicAligned}) {
+        // Every frame's samples, then only the silence the device played while it closed.
+        ASSERT_GE(run->size(), frames * kSamplesPerFrame);
+        EXPECT_EQ(Peak(*run, frames + 1, 1000), 0);
+    }
+    std::vector<int16_t> effectsOnly(std::min(allAligned.size(), musicAligned.size()));
+    for (size_t i = 0; i < effectsOnly.size(); ++i) {
+        effectsOnly[i] =
+            static_cast<int16_t>(std::clamp(allAligned[i] - musicAligned[i], -32768, 32767));
     }
 
     const std::vector<int> start = EventFrames(quiet.trace, "start");
     ASSERT_EQ(start.size(), 1u);
     // The start view waits for the touch with the music on; the effects begin with play.
-    EXPECT_GT(Peak(music.samples, 10, start[0] - 10), 2000) << "a silent start view";
-    EXPECT_GT(Peak(all.samples, start[0], 10), 2000) << "no music once the match starts";
+    EXPECT_GT(Peak(musicAligned, 10, start[0] - 10), 2000) << "a silent start view";
+    EXPECT_GT(Peak(allAligned, start[0], 10), 2000) << "no music once the match starts";
     // Music and effects within 6 dB of each other over the play.
     const int played = frames - start[0];
-    EXPECT_NEAR(RmsDb(music.samples, start[0], played), RmsDb(effects.samples, start[0], played),
-                6.0);
+    EXPECT_NEAR(RmsDb(musicAligned, start[0], played), RmsDb(effectsOnly, start[0], played), 6.0);
 
     const std::vector<int> jumps = EventFrames(quiet.trace, "jump", 0);
     const std::vector<int> knockdowns = EventFrames(quiet.trace, "knockdown");
     ASSERT_FALSE(jumps.empty());
     ASSERT_FALSE(knockdowns.empty());
+    // However late SDL's own silence makes the stream, nothing sounds before the start.
     EXPECT_EQ(Peak(effects.samples, 1, start[0] - 1), 0);
     // Each sound starts on its event's frame: louder there than in the frames just before
     // (where the jump before a knock-down may still ring).
     const auto startsOn = [&](int frame) {
-        for (int delay = 0; delay <= kLeadingSilence; ++delay) {
-            const int onset = frame + delay;
-            if (Peak(effects.samples, onset, 4) > 4000 &&
-                Peak(effects.samples, onset, 4) > 2 * Peak(effects.samples, onset - 3, 3)) {
-                return true;
-            }
-        }
-        return false;
+        return Peak(effectsOnly, frame, 4) > 4000 &&
+               Peak(effectsOnly, frame, 4) > 2 * Peak(effectsOnly, frame - 3, 3);
     };
     for (const int frame : jumps) {
         EXPECT_TRUE(startsOn(frame)) << "no jump sound on frame " << frame;
