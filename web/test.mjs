@@ -188,26 +188,31 @@ async function touchPlays(browser, url) {
   await sleep(2500);
   const match = await screenshot(page, 'match');
   check('the match is drawn', match.drawn > 0.2 && match.colours > 40, drawnDetail(match));
-  // A hidden tab pauses the game (no frames run) and a shown one goes on.
+  // A hidden tab pauses the game: its frames may still run (they work the pause menu), but
+  // the match clock stands still. Shown again, the game waits in the menu until it is
+  // resumed (Escape), then the clock goes on.
   const setHidden = (hidden) => page.evaluate((value) => {
     Object.defineProperty(document, 'hidden', { value, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: value ? 'hidden' : 'visible',
                                                          configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
-  const framesSince = (from) => page.lines.slice(from).filter((l) => l.startsWith('{"frame"') &&
-                                                              l.includes('"mode"')).length;
+  const clocksSince = (from) => new Set(traceObjects({ lines: page.lines.slice(from) })
+    .filter((o) => o.mode !== undefined).map((o) => o.clock));
   await setHidden(true);
   await sleep(500);
   const hiddenFrom = page.lines.length;
   await sleep(1500);
-  const whileHidden = framesSince(hiddenFrom);
+  const whileHidden = clocksSince(hiddenFrom);
   await setHidden(false);
-  await sleep(1500);
+  await sleep(500);
+  await page.keyboard.press('Escape');
+  await sleep(500);
   const shownFrom = page.lines.length;
   await sleep(1500);
-  check('a hidden tab pauses the game', whileHidden === 0 && framesSince(shownFrom) > 0,
-        `${whileHidden} frames while hidden, ${framesSince(shownFrom)} after`);
+  const afterResume = clocksSince(shownFrom);
+  check('a hidden tab pauses the game', whileHidden.size <= 1 && afterResume.size > 1,
+        `${whileHidden.size} clock values while hidden, ${afterResume.size} after resuming`);
   await page.close();
 }
 
