@@ -1,6 +1,7 @@
 #include "engine/core/RoutineFrames.h"
 
 #include <array>
+#include <cstdint>
 #include <new>
 
 namespace engine {
@@ -13,31 +14,53 @@ constexpr bool kRecycle = true;
 #endif
 
 // Frames are kept in size classes of 64 bytes, up to 4 KiB; bigger ones are rare and go
-// straight to the heap.
+// straight to the heap. Kept frames are cut from blocks of 64 KiB, so the first routines of a
+// kind running side by side (a routine for each rival, say) take no allocation each.
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClassCount = 64;
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 struct FreeFrame {
     FreeFrame* next;
 };
 
-// Trivially destructible, so their storage lasts as long as the thread, also while the
-// thread's other objects go (an engine destroyed late still frees its frames safely).
-thread_local std::array<FreeFrame*, kClassCount + 1> t_freeFrames{};
-thread_local bool t_released = false;
+// A block starts with one class's worth of header (which keeps the frames after it aligned as
+// the heap aligns them); the frames follow.
+struct Block {
+    Block* next;
+};
 
-// Hands the kept frames back to the heap when the thread ends; frames freed later go there
-// directly.
+// Trivially destructible, so its storage lasts as long as the thread, also while the thread's
+// other objects go (an engine destroyed late still frees its frames safely).
+struct FrameCache {
+    std::array<FreeFrame*, kClassCount + 1> freeFrames;
+    Block* blocks;
+    char* unused; // the newest block's part not cut yet
+    char* unusedEnd;
+    std::size_t liveFrames;
+    bool threadEnded;
+};
+thread_local FrameCache t_cache{};
+
+void ReleaseBlocks(FrameCache& cache) {
+    while (cache.blocks != nullptr) {
+        Block* next = cache.blocks->next;
+        ::operator delete(cache.blocks);
+        cache.blocks = next;
+    }
+    cache.freeFrames = {};
+    cache.unused = nullptr;
+    cache.unusedEnd = nullptr;
+}
+
+// Hands the blocks back to the heap when the thread ends, or, if frames are still in use then,
+// when the last of them is freed.
 struct FrameRelease {
     ~FrameRelease() {
-        for (FreeFrame*& head : t_freeFrames) {
-            while (head != nullptr) {
-                FreeFrame* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+        t_cache.threadEnded = true;
+        if (t_cache.liveFrames == 0) {
+            ReleaseBlocks(t_cache);
         }
-        t_released = true;
     }
 };
 thread_local FrameRelease t_frameRelease;
@@ -47,7 +70,37 @@ std::size_t SizeClass(std::size_t size) {
 }
 
 bool Kept(std::size_t sizeClass) {
-    return kRecycle && !t_released && sizeClass >= 1 && sizeClass <= kClassCount;
+    return kRecycle && sizeClass >= 1 && sizeClass <= kClassCount;
+}
+
+void PushFree(FrameCache& cache, void* frame, std::size_t sizeClass) {
+    auto* kept = static_cast<FreeFrame*>(frame);
+    kept->next = cache.freeFrames[sizeClass];
+    cache.freeFrames[sizeClass] = kept;
+}
+
+bool InBlocks(const FrameCache& cache, const void* frame) {
+    const auto at = reinterpret_cast<std::uintptr_t>(frame);
+    for (const Block* block = cache.blocks; block != nullptr; block = block->next) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(block);
+        if (at >= begin && at < begin + kBlockBytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void StartBlock(FrameCache& cache) {
+    // What is left of the last block becomes a free frame of the class that fits it.
+    const auto left = static_cast<std::size_t>(cache.unusedEnd - cache.unused);
+    if (left >= kClassBytes) {
+        PushFree(cache, cache.unused, left / kClassBytes);
+    }
+    auto* block = static_cast<Block*>(::operator new(kBlockBytes));
+    block->next = cache.blocks;
+    cache.blocks = block;
+    cache.unused = reinterpret_cast<char*>(block) + kClassBytes;
+    cache.unusedEnd = reinterpret_cast<char*>(block) + kBlockBytes;
 }
 
 } // namespace
@@ -58,12 +111,18 @@ void* RoutineFrames::Allocate(std::size_t size) {
         return ::operator new(size);
     }
     (void)&t_frameRelease; // registers the release for this thread
-    FreeFrame*& head = t_freeFrames[sizeClass];
-    if (head == nullptr) {
-        return ::operator new(sizeClass* kClassBytes);
+    FrameCache& cache = t_cache;
+    ++cache.liveFrames;
+    if (FreeFrame* frame = cache.freeFrames[sizeClass]) {
+        cache.freeFrames[sizeClass] = frame->next;
+        return frame;
     }
-    FreeFrame* frame = head;
-    head = frame->next;
+    const std::size_t bytes = sizeClass * kClassBytes;
+    if (static_cast<std::size_t>(cache.unusedEnd - cache.unused) < bytes) {
+        StartBlock(cache);
+    }
+    void* frame = cache.unused;
+    cache.unused += bytes;
     return frame;
 }
 
@@ -73,9 +132,17 @@ void RoutineFrames::Free(void* frame, std::size_t size) noexcept {
         ::operator delete(frame);
         return;
     }
-    auto* kept = static_cast<FreeFrame*>(frame);
-    kept->next = t_freeFrames[sizeClass];
-    t_freeFrames[sizeClass] = kept;
+    FrameCache& cache = t_cache;
+    if (!InBlocks(cache, frame)) {
+        // Made on another thread: left as it is (and that thread keeps its blocks), since its
+        // cache is not this thread's to touch.
+        return;
+    }
+    PushFree(cache, frame, sizeClass);
+    --cache.liveFrames;
+    if (cache.threadEnded && cache.liveFrames == 0) {
+        ReleaseBlocks(cache);
+    }
 }
 
 } // namespace engine

@@ -22,6 +22,18 @@ void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<>) const noexcept
     promise.scheduler->SetWait(promise.slot, kind, seconds, routine, operation);
 }
 
+namespace {
+
+// A match runs some fifty routines at most at once.
+constexpr size_t kReservedSlots = 256;
+
+} // namespace
+
+RoutineScheduler::RoutineScheduler(const TimeState& clock) : m_clock(clock) {
+    m_records.reserve(kReservedSlots);
+    m_freeSlots.reserve(kReservedSlots);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (Record& record : m_records) {
         if (record.active && record.handle) {
@@ -41,6 +53,8 @@ uint32_t RoutineScheduler::AllocateSlot() {
         return slot;
     }
     m_records.emplace_back();
+    // Every slot may be free at once: then a routine's end never grows the free list.
+    m_freeSlots.reserve(m_records.capacity());
     return static_cast<uint32_t>(m_records.size() - 1);
 }
 

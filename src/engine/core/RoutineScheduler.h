@@ -10,10 +10,10 @@ namespace engine {
 
 // Owns every started routine and resumes them; one per engine. Records live in slots that are
 // reused (a new routine takes the lowest free one), so a steady state of routines allocates
-// nothing.
+// nothing; room for a match's routines is reserved up front.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const TimeState& clock) : m_clock(clock) {}
+    explicit RoutineScheduler(const TimeState& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

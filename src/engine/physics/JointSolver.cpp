@@ -6,6 +6,31 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// The largest single solve of a match measured over 24 seeded matches took 48 bodies, 48
+// contact rows (and as many friction rows), 176 joint rows and 40 joints; these leave about
+// three times that: about 210 KB in all.
+constexpr int kReservedBodies = 160;
+constexpr int kReservedContactRows = 160;
+constexpr int kReservedFrictionRows = 320; // up to two a contact
+constexpr int kReservedJointRows = 512;
+constexpr int kReservedJoints = 128;
+
+} // namespace
+
+JointSolver::JointSolver() {
+    m_tmpSolverBodyPool.reserve(kReservedBodies);
+    m_tmpSolverContactConstraintPool.reserve(kReservedContactRows);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kReservedFrictionRows);
+    m_tmpSolverNonContactConstraintPool.reserve(kReservedJointRows);
+    m_tmpConstraintSizesPool.reserve(kReservedJoints);
+    // The solve order: contacts (twice over with two friction directions), joints, frictions.
+    m_orderTmpConstraintPool.reserve(2 * kReservedContactRows);
+    m_orderNonContactConstraintPool.reserve(kReservedJointRows);
+    m_orderFrictionConstraintPool.reserve(kReservedFrictionRows);
+    m_scaledRows.reserve(kReservedJointRows);
+}
 
 void JointSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,
                                 const btContactSolverInfo& infoGlobal) {

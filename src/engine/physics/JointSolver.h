@@ -10,8 +10,14 @@ namespace engine {
 // scales (on both the linear and the angular part), every other row as Bullet solves it.
 // Bullet applies each row with the bodies' own inverse masses, shared with their contacts, so
 // the scaling cannot be done by the joint alone.
+//
+// Its pools are reserved up front for the largest solve a match makes, so that the steps of play
+// never grow them (Bullet keeps what a pool has once held, but grows it step by step as new
+// maxima come).
 class JointSolver : public btSequentialImpulseConstraintSolver {
 public:
+    JointSolver();
+
     // Rows of joints (and any other constraint) in the last solve, over all its islands.
     int JointRows() const { return m_jointRows; }
     // Called before each step's solves.

@@ -180,8 +180,10 @@ void SkaterEffects::UpdateFlash(float dt) {
     }
     if (m_flashTime <= 0.0f) {
         if (engine::Renderer* renderer = m_skater->m_bodyRenderer) {
-            renderer->SetMaterials(m_bodyMaterials);
+            // Handed back, not copied: the body's list goes home without an allocation.
+            renderer->SetMaterials(std::move(m_bodyMaterials));
         }
+        m_bodyMaterials.clear();
         m_flashMaterials.clear();
     }
 }

@@ -38,6 +38,8 @@ constexpr float kTurnFactor = 0.1f;
 constexpr float kFacingReached = 0.99999994f; // cos of half of about 0.04 degrees
 constexpr float kPlainJumpBrake = 0.2f;
 constexpr float kHomingLeadTime = 0.3f;
+// A match has eight skaters; a bigger field grows the homing search's list once.
+constexpr size_t kHomingCandidatesReserved = 16;
 constexpr int kDanceTypes = 5;
 
 Vector3 Horizontal(const Vector3& v) {
@@ -116,6 +118,8 @@ void CharaSkater::Start() {
     m_animator = GetComponent<Animator>();
     m_rigidbody = GetComponent<engine::Rigidbody>();
     m_forwardRot = GetTransform().Rotation();
+    // Room for a match's skaters, so a homing search in play allocates nothing.
+    m_homingCandidates.reserve(kHomingCandidatesReserved);
 }
 
 void CharaSkater::Update() {

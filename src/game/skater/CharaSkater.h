@@ -89,7 +89,7 @@ public:
     void AnimEvent_Evaluation(float score);
 
     // Combat
-    // One candidate of a homing search, made and dropped within the search.
+    // One candidate of a homing search.
     struct HomingTarget {
         CharaSkater* m_skater = nullptr;
         float m_distance = 0.0f;   // horizontal distance from the searching skater
@@ -216,6 +216,7 @@ private:
     bool m_isSpinJumping = false;
     bool m_enableHoming = true;
     engine::Ref<CharaSkater> m_homingTarget;
+    std::vector<HomingTarget> m_homingCandidates; // the search's list, kept for the next one
     bool m_attackConditions = false;
     bool m_isRagdoll = false;
     int m_currAttackId = 0;

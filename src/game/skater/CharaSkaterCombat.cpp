@@ -74,7 +74,8 @@ CharaSkater* CharaSkater::FindHomingTarget() {
     const Vector3 forward = speed > 0.0f ? velocity / speed : Vector3(0.0f);
     const Vector3 own = GetTransform().Position();
 
-    std::vector<HomingTarget> candidates;
+    std::vector<HomingTarget>& candidates = m_homingCandidates;
+    candidates.clear();
     for (const engine::Ref<CharaSkater>& entry : arena->GetAllSkaterList()) {
         CharaSkater* skater = entry.Get();
         if (skater == nullptr || skater == this || skater->m_currState == State::Dead) {

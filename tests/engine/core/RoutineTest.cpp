@@ -3,8 +3,11 @@
 #include "EngineFixture.h"
 #include "engine/core/RoutineFrames.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 using engine::GameObject;
 using engine::Routine;
@@ -244,4 +247,47 @@ TEST(RoutineFramesTest, AFrameGivenBackServesTheNextOfItsSizeAndBigFramesStillWo
     std::memset(big, 2, 100000);
     engine::RoutineFrames::Free(big, 100000);
     engine::RoutineFrames::Free(second, 230);
+}
+
+TEST(RoutineFramesTest, ManyLiveFramesOfMixedSizesKeepTheirOwnBytesAndComeBackAfterTheyGo) {
+    // More than a block holds, of every kept class and a few bigger: each frame is filled with
+    // its own byte, and a frame overlapping another, misaligned or handed out twice shows.
+    struct Live {
+        unsigned char* bytes;
+        size_t size;
+    };
+    std::vector<Live> live;
+    for (size_t i = 0; i < 1500; ++i) {
+        const size_t size = 1 + (i * 97) % 4200;
+        auto* bytes = static_cast<unsigned char*>(engine::RoutineFrames::Allocate(size));
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(bytes) % alignof(std::max_align_t), 0u) << size;
+        std::memset(bytes, static_cast<int>(i % 251), size);
+        live.push_back({bytes, size});
+    }
+    for (size_t i = 0; i < live.size(); ++i) {
+        const Live& frame = live[i];
+        const auto expected = static_cast<unsigned char>(i % 251);
+        ASSERT_TRUE(std::all_of(frame.bytes, frame.bytes + frame.size,
+                                [&](unsigned char b) { return b == expected; }))
+            << "frame " << i << " of " << frame.size << " bytes was overwritten";
+    }
+    for (const Live& frame : live) {
+        engine::RoutineFrames::Free(frame.bytes, frame.size);
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    // Given back in reverse, the same sizes again take the very same frames.
+    std::vector<void*> again;
+    for (auto it = live.rbegin(); it != live.rend(); ++it) {
+        again.push_back(engine::RoutineFrames::Allocate(it->size));
+    }
+    for (size_t i = 0; i < again.size(); ++i) {
+        const Live& frame = live[live.size() - 1 - i];
+        if (frame.size <= 4096) {
+            EXPECT_EQ(again[i], frame.bytes) << "a kept frame of " << frame.size << " bytes";
+        }
+    }
+    for (size_t i = 0; i < again.size(); ++i) {
+        engine::RoutineFrames::Free(again[i], live[live.size() - 1 - i].size);
+    }
+#endif
 }
