@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletReserve.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CylinderContactAlgorithm.h"
@@ -196,11 +197,11 @@ void PhysicsWorld::BuildBulletWorld() {
     m_singleChildCompounds.reset();
     m_dispatcher.reset();
     m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
+    m_dispatcher = std::make_unique<ReservedDispatcher>(m_configuration.get());
     m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
     m_singleChildCompounds =
         std::make_unique<SingleChildCompounds>(*m_dispatcher, *m_configuration);
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<ReservedBroadphase>();
     // New pairs are found once a step, tree against tree, rather than each time a box moves.
     broadphase->m_deferedcollide = true;
     m_broadphase = std::move(broadphase);
@@ -209,6 +210,7 @@ void PhysicsWorld::BuildBulletWorld() {
                                               m_solver.get(), m_configuration.get());
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
     m_world->setGravity(ToBullet(m_gravity));
+    ReserveIslands(*m_world);
 }
 
 PhysicsWorld::~PhysicsWorld() {
