@@ -1,6 +1,7 @@
 #include "app/AllocationCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
+#include "engine/physics/BulletMemory.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
@@ -53,7 +54,8 @@ void Free(void* p) {
 
 namespace {
 
-// Bullet allocates with malloc through its own hook: its pair caches, trees and pools count too.
+// Bullet's memory pool takes its slabs and big blocks from these: its pair caches, trees and
+// pools count too, whenever they reach the heap.
 void* BulletAllocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -66,7 +68,8 @@ void BulletFree(void* p) {
 
 // Before main, so every allocation of a physics world is seen.
 const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(&BulletAllocate, &BulletFree);
+    engine::BulletMemory::SetUpstream(&BulletAllocate, &BulletFree);
+    engine::BulletMemory::Install();
     return true;
 }();
 

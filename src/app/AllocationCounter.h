@@ -2,8 +2,9 @@
 
 namespace app {
 
-// Counts the program's heap allocations (operator new, and Bullet's own through its aligned
-// allocator's hook) so the debug overlay can show how many a frame makes, and the bytes
+// Counts the program's heap allocations (operator new, and Bullet's own: the slabs and big
+// blocks its memory pool, engine::BulletMemory, takes from the heap; blocks the pool hands out
+// again are no heap allocation) so the debug overlay can show how many a frame makes, and the bytes
 // operator new holds. The counting functions live in AllocationCounter.cpp. C code (the GL
 // driver, SDL, the C library) allocates with malloc and is not counted; C++ code in the GL
 // driver (Mesa's LLVM) is. Sanitizer builds count nothing.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/BulletReserve.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -179,6 +180,7 @@ template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : m_filter(std::make_unique<CollisionFilter>(m_layers)) {
+    BulletMemory::Install(); // done before main already; this links it in
     BuildBulletWorld();
     // Bullet's hooks for child pairs are plain functions; shapes not made here pass them.
     gCompoundChildShapePairCallback = &ChildShapesCollide;

@@ -1,0 +1,133 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+// Blocks are kept in classes of 16 bytes up to 1 KiB. Each starts with a header that names its
+// class (0 for a block bigger than that, which goes straight to the upstream allocator), so
+// that a free, which Bullet makes without a size, finds the block's class; the header's 16 bytes
+// keep the block aligned as malloc aligns.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClassCount = 64;
+constexpr std::size_t kHeaderBytes = 16;
+constexpr std::size_t kSlabBytes = 16 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Slab {
+    Slab* next;
+};
+
+// Constant-initialised and trivially destructible: valid before main and after it, in any order
+// of the program's other statics.
+struct Pool {
+    std::mutex mutex;
+    std::array<FreeBlock*, kClassCount + 1> freeBlocks{};
+    Slab* slabs = nullptr; // all of them, so the kept memory stays reachable
+};
+constinit Pool g_pool;
+
+void* MallocUpstream(std::size_t size) {
+    return std::malloc(size);
+}
+void FreeUpstream(void* block) {
+    std::free(block);
+}
+constinit std::atomic<BulletMemory::AllocateFunction> g_upstreamAllocate{&MallocUpstream};
+constinit std::atomic<BulletMemory::FreeFunction> g_upstreamFree{&FreeUpstream};
+
+std::size_t& ClassOf(void* raw) {
+    return *static_cast<std::size_t*>(raw);
+}
+
+// Cuts a new slab into free blocks of one class; false when the upstream allocator has none.
+bool AddSlab(std::size_t sizeClass) {
+    void* memory = g_upstreamAllocate.load(std::memory_order_relaxed)(kSlabBytes);
+    if (memory == nullptr) {
+        return false;
+    }
+    auto* slab = static_cast<Slab*>(memory);
+    slab->next = g_pool.slabs;
+    g_pool.slabs = slab;
+    const std::size_t stride = kHeaderBytes + sizeClass * kGrain;
+    char* const end = static_cast<char*>(memory) + kSlabBytes;
+    for (char* raw = static_cast<char*>(memory) + kHeaderBytes; raw + stride <= end;
+         raw += stride) {
+        ClassOf(raw) = sizeClass;
+        auto* block = reinterpret_cast<FreeBlock*>(raw + kHeaderBytes);
+        block->next = g_pool.freeBlocks[sizeClass];
+        g_pool.freeBlocks[sizeClass] = block;
+    }
+    return true;
+}
+
+void* Allocate(std::size_t size) {
+    const std::size_t sizeClass = (size + kGrain - 1) / kGrain;
+    if (sizeClass == 0 || sizeClass > kClassCount) {
+        char* raw = static_cast<char*>(
+            g_upstreamAllocate.load(std::memory_order_relaxed)(kHeaderBytes + size));
+        if (raw == nullptr) {
+            return nullptr;
+        }
+        ClassOf(raw) = 0;
+        return raw + kHeaderBytes;
+    }
+    FreeBlock* block = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(g_pool.mutex);
+        if (g_pool.freeBlocks[sizeClass] == nullptr && !AddSlab(sizeClass)) {
+            return nullptr;
+        }
+        block = g_pool.freeBlocks[sizeClass];
+        g_pool.freeBlocks[sizeClass] = block->next;
+    }
+    std::memset(block, 0, sizeClass * kGrain); // as Bullet's own allocator hands blocks out
+    return block;
+}
+
+void Free(void* pointer) {
+    if (pointer == nullptr) {
+        return;
+    }
+    char* raw = static_cast<char*>(pointer) - kHeaderBytes;
+    const std::size_t sizeClass = ClassOf(raw);
+    if (sizeClass == 0) {
+        g_upstreamFree.load(std::memory_order_relaxed)(raw);
+        return;
+    }
+    auto* block = static_cast<FreeBlock*>(pointer);
+    const std::lock_guard<std::mutex> lock(g_pool.mutex);
+    block->next = g_pool.freeBlocks[sizeClass];
+    g_pool.freeBlocks[sizeClass] = block;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+const bool g_installed = [] {
+    BulletMemory::Install();
+    return true;
+}();
+#endif
+
+} // namespace
+
+void BulletMemory::Install() {
+#if !defined(__SANITIZE_ADDRESS__)
+    btAlignedAllocSetCustom(&Allocate, &Free);
+#endif
+}
+
+void BulletMemory::SetUpstream(AllocateFunction allocate, FreeFunction free) {
+    g_upstreamAllocate.store(allocate != nullptr ? allocate : &MallocUpstream);
+    g_upstreamFree.store(free != nullptr ? free : &FreeUpstream);
+}
+
+} // namespace engine
