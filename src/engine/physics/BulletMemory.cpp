@@ -1,6 +1,7 @@
 #include "engine/physics/BulletMemory.h"
 
 #include <LinearMath/btAlignedAllocator.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -10,14 +11,35 @@
 namespace engine {
 namespace {
 
-// Blocks are kept in classes of 16 bytes up to 1 KiB. Each starts with a header that names its
-// class (0 for a block bigger than that, which goes straight to the upstream allocator), so
-// that a free, which Bullet makes without a size, finds the block's class; the header's 16 bytes
-// keep the block aligned as malloc aligns.
+// Blocks are kept in classes of 16 bytes up to 1 KiB, then of 2, 4 and 8 KiB (Bullet's lists of
+// pointers as they double). Each starts with a header that names its class (0 for a block
+// bigger than that, which goes straight to the upstream allocator), so that a free, which Bullet
+// makes without a size, finds the block's class; the header's 16 bytes keep the block aligned
+// as malloc aligns.
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClassCount = 64;
+constexpr std::size_t kSmallClasses = 64;
+constexpr std::size_t kClassCount = kSmallClasses + 3;
 constexpr std::size_t kHeaderBytes = 16;
 constexpr std::size_t kSlabBytes = 16 * 1024;
+
+std::size_t ClassFor(std::size_t size) {
+    if (size <= kSmallClasses * kGrain) {
+        return (size + kGrain - 1) / kGrain;
+    }
+    std::size_t sizeClass = kSmallClasses + 1;
+    for (std::size_t bytes = 2 * kSmallClasses * kGrain; sizeClass <= kClassCount;
+         bytes *= 2, ++sizeClass) {
+        if (size <= bytes) {
+            return sizeClass;
+        }
+    }
+    return 0;
+}
+
+std::size_t BlockBytes(std::size_t sizeClass) {
+    return sizeClass <= kSmallClasses ? sizeClass * kGrain
+                                      : (kSmallClasses * kGrain) << (sizeClass - kSmallClasses);
+}
 
 struct FreeBlock {
     FreeBlock* next;
@@ -49,17 +71,22 @@ std::size_t& ClassOf(void* raw) {
     return *static_cast<std::size_t*>(raw);
 }
 
+// Room for four blocks at least.
+std::size_t SlabBytes(std::size_t sizeClass) {
+    return std::max(kSlabBytes, kHeaderBytes + 4 * (kHeaderBytes + BlockBytes(sizeClass)));
+}
+
 // Cuts a new slab into free blocks of one class; false when the upstream allocator has none.
 bool AddSlab(std::size_t sizeClass) {
-    void* memory = g_upstreamAllocate.load(std::memory_order_relaxed)(kSlabBytes);
+    void* memory = g_upstreamAllocate.load(std::memory_order_relaxed)(SlabBytes(sizeClass));
     if (memory == nullptr) {
         return false;
     }
     auto* slab = static_cast<Slab*>(memory);
     slab->next = g_pool.slabs;
     g_pool.slabs = slab;
-    const std::size_t stride = kHeaderBytes + sizeClass * kGrain;
-    char* const end = static_cast<char*>(memory) + kSlabBytes;
+    const std::size_t stride = kHeaderBytes + BlockBytes(sizeClass);
+    char* const end = static_cast<char*>(memory) + SlabBytes(sizeClass);
     for (char* raw = static_cast<char*>(memory) + kHeaderBytes; raw + stride <= end;
          raw += stride) {
         ClassOf(raw) = sizeClass;
@@ -71,8 +98,8 @@ bool AddSlab(std::size_t sizeClass) {
 }
 
 void* Allocate(std::size_t size) {
-    const std::size_t sizeClass = (size + kGrain - 1) / kGrain;
-    if (sizeClass == 0 || sizeClass > kClassCount) {
+    const std::size_t sizeClass = ClassFor(size);
+    if (sizeClass == 0) {
         char* raw = static_cast<char*>(
             g_upstreamAllocate.load(std::memory_order_relaxed)(kHeaderBytes + size));
         if (raw == nullptr) {
@@ -90,7 +117,7 @@ void* Allocate(std::size_t size) {
         block = g_pool.freeBlocks[sizeClass];
         g_pool.freeBlocks[sizeClass] = block->next;
     }
-    std::memset(block, 0, sizeClass * kGrain); // as Bullet's own allocator hands blocks out
+    std::memset(block, 0, size); // as Bullet's own allocator hands blocks out
     return block;
 }
 
@@ -122,6 +149,29 @@ const bool g_installed = [] {
 void BulletMemory::Install() {
 #if !defined(__SANITIZE_ADDRESS__)
     btAlignedAllocSetCustom(&Allocate, &Free);
+#endif
+}
+
+void BulletMemory::Reserve(std::size_t size, int count) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const std::size_t sizeClass = ClassFor(size);
+    if (sizeClass == 0) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(g_pool.mutex);
+    auto kept = [&] {
+        int blocks = 0;
+        for (const FreeBlock* block = g_pool.freeBlocks[sizeClass];
+             block != nullptr && blocks < count; block = block->next) {
+            ++blocks;
+        }
+        return blocks;
+    };
+    while (kept() < count && AddSlab(sizeClass)) {
+    }
+#else
+    (void)size;
+    (void)count;
 #endif
 }
 
