@@ -1,0 +1,122 @@
+#include "engine/physics/BulletMemory.h"
+
+#include "PhysicsFixture.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int g_heapCalls = 0; // the pool's calls to the heap while a test counts them
+
+void* CountedMalloc(std::size_t size) {
+    ++g_heapCalls;
+    return std::malloc(size);
+}
+
+void CountedFree(void* block) {
+    std::free(block);
+}
+
+// Counts what Bullet's memory pool takes from the heap.
+class HeapCount {
+public:
+    HeapCount() {
+        g_heapCalls = 0;
+        engine::BulletMemory::SetUpstream(&CountedMalloc, &CountedFree);
+    }
+    ~HeapCount() { engine::BulletMemory::SetUpstream(nullptr, nullptr); }
+    HeapCount(const HeapCount&) = delete;
+    HeapCount& operator=(const HeapCount&) = delete;
+
+    int Calls() const { return g_heapCalls; }
+};
+
+bool Zeroed(const void* block, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+}
+
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false; // sanitizer builds keep Bullet's own allocator
+#else
+constexpr bool kPooled = true;
+#endif
+
+TEST(BulletMemoryTest, ReservedAndFreedBlocksServeLaterRequestsZeroedAndBigOnesGoToTheHeap) {
+    if (!kPooled) {
+        GTEST_SKIP() << "Bullet's own allocator";
+    }
+    const HeapCount heap;
+    engine::BulletMemory::Reserve(200 + 8 + 15, 6); // what btAlignedAlloc(200, 16) asks for
+    const int afterReserve = heap.Calls();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 6; ++i) {
+        void* block = btAlignedAlloc(200, 16);
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u);
+        EXPECT_TRUE(Zeroed(block, 200));
+        std::memset(block, 0xab, 200);
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(heap.Calls(), afterReserve) << "reserved blocks take nothing more from the heap";
+    for (void* block : blocks) {
+        btAlignedFree(block);
+    }
+    const std::vector<void*> freed = blocks;
+    for (void*& block : blocks) {
+        block = btAlignedAlloc(200, 16);
+        EXPECT_TRUE(std::find(freed.begin(), freed.end(), block) != freed.end());
+        EXPECT_TRUE(Zeroed(block, 200)) << "a reused block comes back zeroed";
+    }
+    EXPECT_EQ(heap.Calls(), afterReserve);
+    for (void* block : blocks) {
+        btAlignedFree(block);
+    }
+
+    void* big = btAlignedAlloc(100000, 16);
+    EXPECT_EQ(heap.Calls(), afterReserve + 1) << "a big block is the heap's own";
+    std::memset(big, 1, 100000);
+    btAlignedFree(big);
+}
+
+TEST_F(PhysicsTest, ObjectsJoiningAndLeavingTheWorldTakeNothingFromTheHeapOnceWarm) {
+    if (!kPooled) {
+        GTEST_SKIP() << "Bullet's own allocator";
+    }
+    // A ground, balls dropped onto it again and again, and a trigger switched off and on: each
+    // round makes and drops proxies, tree nodes, pairs, manifolds and algorithms.
+    Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    std::vector<engine::Rigidbody*> balls;
+    for (int i = 0; i < 6; ++i) {
+        balls.push_back(Ball("Ball", {static_cast<float>(i) * 0.8f - 2.0f, 2.0f, 0.0f}));
+    }
+    engine::GameObject* zone = engine::GameObject::Create("Zone");
+    auto* trigger = zone->AddComponent<engine::SphereCollider>();
+    trigger->SetRadius(3.0f);
+    trigger->SetTrigger(true);
+    auto round = [&] {
+        for (engine::Rigidbody* ball : balls) {
+            ball->SetPosition(ball->Position() + engine::Vector3(0.0f, 0.5f, 0.0f));
+        }
+        trigger->SetEnabled(false);
+        Frames(2);
+        trigger->SetEnabled(true);
+        balls.front()->GetGameObject().SetActive(false);
+        Frames(2);
+        balls.front()->GetGameObject().SetActive(true);
+        Frames(4);
+    };
+    round(); // warm: the pool holds what a round needs
+    round();
+    const HeapCount heap;
+    for (int i = 0; i < 300; ++i) { // enough rounds to use up slabs if freed blocks were lost
+        round();
+    }
+    EXPECT_EQ(heap.Calls(), 0);
+}
