@@ -8,7 +8,8 @@
 // (there the rivals stand still where they are put); last, in another won by the player, what
 // the winner's show costs a frame (confetti and bouquets allocate only in the frames that make
 // them). Then the cost of a frame of play with 8, 16, 32 and 64 skaters (a benchmark-only
-// setting of the match), and the peak memory of a whole headless match run by the game itself.
+// setting of the match), the peak memory of a whole headless match run by the game itself, and
+// the allocations a frame the game's whole process makes over frames 1250-2450 of seed 7.
 // Each figure is printed beside its target.
 
 #include "BotMatch.h"
@@ -604,6 +605,63 @@ int BenchMatchMemory(const std::filesystem::path& data) {
     return 0;
 }
 
+// Every malloc the game's whole process makes in `frames` frames of a headless match of `seed`
+// played by the bot (start-up and exit included), counted by a preloaded counter.
+std::optional<unsigned long long> ProcessMallocs(const std::filesystem::path& data, int seed,
+                                                 int frames) {
+    const std::string name = "mallocs-" + std::to_string(seed) + "-" + std::to_string(frames);
+    const std::string dataDir = (data / name).string();
+    const std::string countFile = (data / (name + ".count")).string();
+    const std::string seedText = std::to_string(seed);
+    const std::string framesText = std::to_string(frames);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(devNull, STDERR_FILENO);
+        ::setenv("LD_PRELOAD", MALLOC_COUNT_PRELOAD, 1);
+        ::setenv("SKATER_MALLOC_COUNT", countFile.c_str(), 1);
+        ::execl(SKATER_PROGRAM, SKATER_PROGRAM, "--headless", "--scene", "Game", "--autopilot",
+                "--seed", seedText.c_str(), "--frames", framesText.c_str(), "--data-dir",
+                dataDir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    unsigned long long count = 0;
+    FILE* file = std::fopen(countFile.c_str(), "r");
+    const bool read = file != nullptr && std::fscanf(file, "%llu", &count) == 1;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    return read ? std::optional(count) : std::nullopt;
+}
+
+// Allocations a frame over frames 1250-2450 of seed 7 (knock-downs, pop-ups and gates among
+// them), by the whole process: the count of a run to frame 2450 less that of a run to 1250.
+int BenchProcessAllocations(const std::filesystem::path& data) {
+    constexpr int kSeed = 7;
+    constexpr int kFirst = 1250;
+    constexpr int kLast = 2450;
+    constexpr double kTarget = 3.0;
+    const std::optional<unsigned long long> before = ProcessMallocs(data, kSeed, kFirst);
+    const std::optional<unsigned long long> after = ProcessMallocs(data, kSeed, kLast);
+    if (!before || !after) {
+        std::fprintf(stderr, "the headless matches for the whole process's allocations failed\n");
+        return 1;
+    }
+    const double perFrame = static_cast<double>(static_cast<long long>(*after - *before)) /
+                            static_cast<double>(kLast - kFirst);
+    std::printf("whole process, any malloc, frames %d-%d of seed %d: %.2f allocations a frame "
+                "(target <= %.0f)%s\n",
+                kFirst, kLast, kSeed, perFrame, kTarget,
+                perFrame > kTarget ? ": over the target" : "");
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -765,5 +823,7 @@ int main() {
     exitCode = exitCode != 0 ? exitCode : scaling;
     const int memory = BenchMatchMemory(settings.Folder());
     exitCode = exitCode != 0 ? exitCode : memory;
+    const int processAllocations = BenchProcessAllocations(settings.Folder());
+    exitCode = exitCode != 0 ? exitCode : processAllocations;
     return exitCode;
 }

@@ -40,6 +40,10 @@ void GameObject::SetActive(bool active) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& raw = *component;
     raw.m_gameObject = this;
+    if (m_components.empty()) {
+        // Most objects carry up to four: one allocation serves them all.
+        m_components.reserve(4);
+    }
     m_components.push_back(std::move(component));
     Engine::Instance().OnComponentAttached(raw);
 }

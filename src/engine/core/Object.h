@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/LifeTokens.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,7 +12,7 @@ namespace engine {
 // (Ref<T>) read, so code may keep a reference to something that gets destroyed later.
 class Object {
 public:
-    Object() : m_alive(std::make_shared<bool>(true)) {}
+    Object() : m_alive(std::allocate_shared<bool>(LifeTokenAllocator<bool>(), true)) {}
     virtual ~Object() { *m_alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
