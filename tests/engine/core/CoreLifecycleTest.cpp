@@ -302,3 +302,34 @@ TEST_F(EngineTest, InputUpdateCopiesBeforeEveryUpdateWhateverTheCreationOrder) {
     }
     engine.RemoveSystem(input);
 }
+
+// Liveness flags are pooled: flags freed by objects gone (and by every Ref to them) serve new
+// objects, while a Ref to a gone object still held keeps its flag, reading null.
+TEST_F(EngineTest, RefsReadTheirOwnObjectsThroughRoundsOfObjectsMadeAndDestroyed) {
+    std::vector<engine::Ref<GameObject>> kept;
+    std::vector<engine::Ref<GameObject>> gone;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 400; ++i) {
+            made.push_back(GameObject::Create("o"));
+            made.back()->AddComponent<Recorder>(log);
+        }
+        gone.clear(); // the last round's gone objects let go of their flags
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (i % 3 == 0) {
+                kept.emplace_back(made[i]);
+            } else {
+                gone.emplace_back(made[i]);
+                engine::Destroy(made[i]);
+            }
+        }
+        Frames(1);
+        for (const auto& ref : gone) {
+            ASSERT_FALSE(ref) << "round " << round;
+        }
+        for (const auto& ref : kept) {
+            ASSERT_TRUE(ref) << "round " << round;
+            ASSERT_EQ(ref->Name(), "o");
+        }
+    }
+}
