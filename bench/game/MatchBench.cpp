@@ -1,7 +1,8 @@
 // A whole headless match with eight skaters, played by the player bot: how many times faster
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
 // a frame of play makes, apart for frames with events: paying score (they make pop-ups), a blade
-// touching down or lifting off (a scar is made or starts to fade), the gates going up. Frames
+// touching down or lifting off (a scar is made or starts to fade), a knock-down (with the frame
+// after it, whose step brings the rag doll into the physics world), the gates going up. Frames
 // without events still grow every blade's scar by a point. Then, on the result screen with the
 // winner's show stopped, what sixteen stolen-score tokens in flight add to a frame. Then, in a
 // match of its own, what a frame costs in which the player's homing attack knocks a rival down
@@ -696,6 +697,7 @@ int main() {
         DollCounter dolls;
         DollParts dollSum; // over every tenth frame
         int dollSamples = 0;
+        bool dollJoining = false; // a skater went down in the last frame
         long long touchingPairs = 0;
         long long jointRows = 0;
         long long bulletAllocations = 0;
@@ -742,8 +744,12 @@ int main() {
             events.scarsEnded = after.ending - scars.ending + gone;
             events.paidScore = ScoreSum() != scoreBefore;
             events.madeGates = master->GetMultiGateList().size() != gatesBefore;
-            events.fought = RagdollCount() != ragdollsBefore ||
+            // A knock-down shows from the frame the skater goes down through the next, whose
+            // first step brings the rag doll's parts (bodies, joints) into the physics world.
+            const bool wentDown = RagdollCount() != ragdollsBefore;
+            events.fought = wentDown || dollJoining ||
                             (!events.paidScore && master->ScoreObjectsMade() != scoreObjectsBefore);
+            dollJoining = wentDown;
             scars = after;
             scarsEnded += events.scarsEnded;
             if (events.madeGates) {
@@ -794,7 +800,8 @@ int main() {
                     quiet.frames);
         std::printf("  paying score (pop-ups): %.1f per frame (%d frames)\n", perFrame(paying),
                     paying.frames);
-        std::printf("  knock-downs and new tokens: %.1f per frame (%d frames)\n",
+        std::printf("  knock-downs (and the frame after, in which the rag doll joins the physics "
+                    "world) and new tokens: %.1f per frame (%d frames)\n",
                     perFrame(fighting), fighting.frames);
         std::printf("  making scars: %.1f per frame (%d frames, %.1f per scar, %d scars)\n",
                     perFrame(making), making.frames,

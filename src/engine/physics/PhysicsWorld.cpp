@@ -173,6 +173,9 @@ bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
     return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
 }
 
+// Most bodies have one collider or two (a skater's root: its capsule and a trigger).
+constexpr size_t kCollidersReserved = 4;
+
 template <class T> void EraseValue(std::vector<T*>& items, const T* item) {
     items.erase(std::remove(items.begin(), items.end(), item), items.end());
 }
@@ -702,9 +705,16 @@ void PhysicsWorld::SortBodiesByDepth() {
         body->m_depth = DepthOf(body->GetTransform());
     }
     m_bodiesByDepth = m_bodies;
-    std::stable_sort(
-        m_bodiesByDepth.begin(), m_bodiesByDepth.end(),
-        [](const Rigidbody* a, const Rigidbody* b) { return a->m_depth < b->m_depth; });
+    // A stable insertion sort: std::stable_sort takes a buffer from the heap each time, and the
+    // list is short and mostly in order already.
+    for (size_t i = 1; i < m_bodiesByDepth.size(); ++i) {
+        Rigidbody* const body = m_bodiesByDepth[i];
+        size_t j = i;
+        for (; j > 0 && m_bodiesByDepth[j - 1]->m_depth > body->m_depth; --j) {
+            m_bodiesByDepth[j] = m_bodiesByDepth[j - 1];
+        }
+        m_bodiesByDepth[j] = body;
+    }
     m_orderChanged = false;
 }
 
@@ -775,6 +785,9 @@ bool PhysicsWorld::Add(Rigidbody& body) {
         }
     }
     body.m_world = this;
+    // Room for the body's colliders before its first rebuild, in the frame it joins.
+    body.m_shapeColliders.reserve(kCollidersReserved);
+    body.m_offsetColliders.reserve(kCollidersReserved);
     body.m_id = m_nextId++;
     body.m_dirty = true;
     body.m_syncedStamp = body.GetTransform().ChangeStamp();

@@ -31,7 +31,14 @@ private:
 
     // One entry for each of the world's moving bodies, in the same order: Bullet appends a body
     // it adds and moves its last body into the place of one it removes, and so does this list.
-    std::vector<Smoothed> m_smoothed;
+    std::vector<Smoothed> m_smoothed = Reserved();
+
+    // Room for a match's moving bodies, so the bodies of a rag doll join without an allocation.
+    static std::vector<Smoothed> Reserved() {
+        std::vector<Smoothed> list;
+        list.reserve(256);
+        return list;
+    }
 };
 
 } // namespace engine

@@ -40,6 +40,7 @@ constexpr float kPlainJumpBrake = 0.2f;
 constexpr float kHomingLeadTime = 0.3f;
 // A match has eight skaters; a bigger field grows the homing search's list once.
 constexpr size_t kHomingCandidatesReserved = 16;
+constexpr size_t kDefendedAttacksReserved = 32;
 constexpr int kDanceTypes = 5;
 
 Vector3 Horizontal(const Vector3& v) {
@@ -120,6 +121,7 @@ void CharaSkater::Start() {
     m_forwardRot = GetTransform().Rotation();
     // Room for a match's skaters, so a homing search in play allocates nothing.
     m_homingCandidates.reserve(kHomingCandidatesReserved);
+    m_defendedAttackId.reserve(kDefendedAttacksReserved); // a clash in play allocates nothing
 }
 
 void CharaSkater::Update() {
