@@ -25,6 +25,9 @@
 namespace engine {
 namespace {
 
+constexpr int kManifoldPoolSize = 1024;
+constexpr int kAlgorithmPoolSize = 1024;
+
 // The collision group of a body's own Bullet object; 0 (none) for a collider's own object.
 int GroupOf(const btCollisionObject& object) {
     if ((Tags(object) & kTagBodyObject) == 0) {
@@ -195,7 +198,13 @@ void PhysicsWorld::BuildBulletWorld() {
     m_cylinderContacts.reset();
     m_singleChildCompounds.reset();
     m_dispatcher.reset();
-    m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools hold 4096 manifolds and 4096 algorithms, about 4 MB cleared at each new
+    // world; a match of eight skaters needs under 100 and 200, and a crowded one of 64 about
+    // 520 and 890. Past the pools Bullet uses the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+    m_configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
     m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
     m_singleChildCompounds =
@@ -208,6 +217,9 @@ void PhysicsWorld::BuildBulletWorld() {
     m_world = std::make_unique<SettlingWorld>(m_dispatcher.get(), m_broadphase.get(),
                                               m_solver.get(), m_configuration.get());
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // Boxes are measured again only for what moves: sleeping bodies and static colliders keep
+    // theirs (SyncPoses measures a static collider that game code moved).
+    m_world->setForceUpdateAllAabbs(false);
     m_world->setGravity(ToBullet(m_gravity));
 }
 
@@ -528,6 +540,7 @@ void PhysicsWorld::AddToBullet(Rigidbody& body) {
     SetTags(*body.m_body, &body, tags, body.m_layers, static_cast<int>(body.m_id));
     m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter,
                           btBroadphaseProxy::AllFilter);
+    m_world->SetSleepDelay(*body.m_body, body.m_sleepDelay);
     body.m_inWorld = true;
     body.m_refilter = false; // its pairs are found afresh
 }
@@ -626,6 +639,9 @@ void PhysicsWorld::SyncPoses() {
         btCollisionObject& object = *collider->m_object;
         if (!(object.getWorldTransform() == pose)) {
             object.setWorldTransform(pose);
+            if (!object.isActive()) {
+                m_world->updateSingleAabb(&object); // a static collider's, which the step skips
+            }
         }
     }
 }
@@ -813,6 +829,14 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 void PhysicsWorld::MarkChanged(Rigidbody& body) {
     body.m_dirty = true;
     m_changed = true;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
+    return *m_world;
+}
+
+void PhysicsWorld::SetSleepDelay(const Rigidbody& body) {
+    m_world->SetSleepDelay(*body.m_body, body.m_sleepDelay);
 }
 
 void PhysicsWorld::Add(Collider& collider) {

@@ -315,6 +315,18 @@ void Rigidbody::SetSleepThresholds(float linear, float angular) {
     m_body->setSleepingThresholds(linear, angular);
 }
 
+void Rigidbody::SetSleepDelay(float seconds) {
+    if (!(seconds >= 0.0f)) {
+        Log::Warning("Rigidbody: sleep delay " + std::to_string(seconds) +
+                     " s is out of range; it keeps " + std::to_string(m_sleepDelay) + " s");
+        return;
+    }
+    m_sleepDelay = seconds;
+    if (m_world != nullptr && m_inWorld) {
+        m_world->SetSleepDelay(*this);
+    }
+}
+
 void Rigidbody::SetCollisionGroup(int group) {
     if (group < 0) {
         Log::Warning("Rigidbody: collision group " + std::to_string(group) +

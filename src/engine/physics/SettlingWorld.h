@@ -18,20 +18,36 @@ public:
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
 
+    // How long a body added to the world must stay still before it may sleep (1 s unless set).
+    void SetSleepDelay(const btRigidBody& body, btScalar seconds);
+
 protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void updateActivationState(btScalar timeStep) override;
 
 private:
+    static constexpr btScalar kDefaultSleepDelay = 1.0f;
+
     struct Smoothed {
         const btRigidBody* body = nullptr;
         btVector3 linear{0, 0, 0};
         btVector3 angular{0, 0, 0};
+        btScalar sleepDelay = kDefaultSleepDelay;
+    };
+    // Mass-weighted sums over the moving bodies of one island: its speed against its limit.
+    struct IslandMotion {
+        btScalar speed = 0;
+        btScalar spin = 0;
+        btScalar speedLimit = 0;
+        btScalar spinLimit = 0;
+        bool Still() const { return speed < speedLimit && spin < spinLimit; }
     };
     void Track(btRigidBody& body);
 
     // One entry for each of the world's moving bodies, in the same order: Bullet appends a body
     // it adds and moves its last body into the place of one it removes, and so does this list.
     std::vector<Smoothed> m_smoothed;
+    std::vector<IslandMotion> m_islands; // by island tag, this step's
 };
 
 } // namespace engine
