@@ -663,7 +663,9 @@ void Engine::Unregister(Component& component) {
 void Engine::CompactRegistry() {
     const bool hooksDropped = m_fixedUpdateHooks.HasDropped() || m_inputUpdateHooks.HasDropped() ||
                               m_updateHooks.HasDropped() || m_lateUpdateHooks.HasDropped();
-    if (m_registryHoles == 0 && !hooksDropped) {
+    // Compacting walks the whole registry, and objects end in most frames (a token, a scar):
+    // holes, which every loop skips, gather until they are an eighth of it.
+    if (!hooksDropped && m_registryHoles * 8 <= m_components.size()) {
         return;
     }
     // New places first, so the hook lists can follow their components there.
