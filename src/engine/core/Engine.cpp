@@ -661,10 +661,11 @@ void Engine::Unregister(Component& component) {
 }
 
 void Engine::CompactRegistry() {
-    const bool hooksDropped = m_fixedUpdateHooks.HasDropped() || m_inputUpdateHooks.HasDropped() ||
-                              m_updateHooks.HasDropped() || m_lateUpdateHooks.HasDropped();
-    // Compacting walks the whole registry, and objects end in most frames (a token, a scar):
-    // holes, which every loop skips, gather until they are an eighth of it.
+    // Compacting walks the whole registry, and objects come and go in most frames (a token, a
+    // scar): holes and dropped hooks, which every loop skips, gather until they are an eighth.
+    const bool hooksDropped = m_fixedUpdateHooks.WantsCompacting() ||
+                              m_inputUpdateHooks.WantsCompacting() ||
+                              m_updateHooks.WantsCompacting() || m_lateUpdateHooks.WantsCompacting();
     if (!hooksDropped && m_registryHoles * 8 <= m_components.size()) {
         return;
     }

@@ -21,9 +21,10 @@ public:
     void Add(size_t place) { m_places.push_back(static_cast<uint32_t>(place)); }
     void Drop(size_t i) {
         m_places[i] = kDropped;
-        m_hasDropped = true;
+        ++m_dropped;
     }
-    bool HasDropped() const { return m_hasDropped; }
+    // Whether dropped entries, which every loop skips, are an eighth of the list or more.
+    bool WantsCompacting() const { return m_dropped * 8 > m_places.size(); }
 
     // Keeps the entries `newPlace` maps to a place (it returns kDropped for the others), in
     // their order.
@@ -36,14 +37,17 @@ public:
             }
         }
         m_places.resize(kept);
-        m_hasDropped = false;
+        m_dropped = 0;
     }
     void Reserve(size_t count) { m_places.reserve(count); }
-    void Clear() { m_places.clear(); }
+    void Clear() {
+        m_places.clear();
+        m_dropped = 0;
+    }
 
 private:
     std::vector<uint32_t> m_places;
-    bool m_hasDropped = false;
+    size_t m_dropped = 0;
 };
 
 } // namespace engine
