@@ -663,9 +663,9 @@ void Engine::Unregister(Component& component) {
 void Engine::CompactRegistry() {
     // Compacting walks the whole registry, and objects come and go in most frames (a token, a
     // scar): holes and dropped hooks, which every loop skips, gather until they are an eighth.
-    const bool hooksDropped = m_fixedUpdateHooks.WantsCompacting() ||
-                              m_inputUpdateHooks.WantsCompacting() ||
-                              m_updateHooks.WantsCompacting() || m_lateUpdateHooks.WantsCompacting();
+    const bool hooksDropped =
+        m_fixedUpdateHooks.WantsCompacting() || m_inputUpdateHooks.WantsCompacting() ||
+        m_updateHooks.WantsCompacting() || m_lateUpdateHooks.WantsCompacting();
     if (!hooksDropped && m_registryHoles * 8 <= m_components.size()) {
         return;
     }

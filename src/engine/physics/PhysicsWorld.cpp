@@ -220,6 +220,8 @@ void PhysicsWorld::BuildBulletWorld() {
     // Boxes are measured again only for what moves: sleeping bodies and static colliders keep
     // theirs (SyncPoses measures a static collider that game code moved).
     m_world->setForceUpdateAllAabbs(false);
+    // Each island is solved on its own, with the passes it needs (see JointSolver::solveGroup).
+    m_world->getSolverInfo().m_minimumSolverBatchSize = 1;
     m_world->setGravity(ToBullet(m_gravity));
 }
 
