@@ -217,9 +217,6 @@ void PhysicsWorld::BuildBulletWorld() {
     m_world = std::make_unique<SettlingWorld>(m_dispatcher.get(), m_broadphase.get(),
                                               m_solver.get(), m_configuration.get());
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
-    // Boxes are measured again only for what moves: sleeping bodies and static colliders keep
-    // theirs (SyncPoses measures a static collider that game code moved).
-    m_world->setForceUpdateAllAabbs(false);
     // Each island is solved on its own, with the passes it needs (see JointSolver::solveGroup).
     m_world->getSolverInfo().m_minimumSolverBatchSize = 1;
     m_world->setGravity(ToBullet(m_gravity));

@@ -1,5 +1,6 @@
 #include "engine/physics/SettlingWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace engine {
@@ -71,6 +72,19 @@ void SettlingWorld::removeRigidBody(btRigidBody* body) {
         static_cast<size_t>(m_nonStaticRigidBodies.size()) < m_smoothed.size()) {
         m_smoothed[at] = m_smoothed.back();
         m_smoothed.pop_back();
+    }
+}
+
+void SettlingWorld::updateAabbs() {
+    btBroadphaseInterface& broadphase = *getBroadphase();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject& object = *m_collisionObjects[i];
+        if (object.isActive()) {
+            updateSingleAabb(&object);
+        } else if (!object.isStaticObject()) {
+            btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+            broadphase.setAabb(&proxy, proxy.m_aabbMin, proxy.m_aabbMax, m_dispatcher1);
+        }
     }
 }
 

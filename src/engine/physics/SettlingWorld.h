@@ -21,6 +21,12 @@ public:
     // How long a body added to the world must stay still before it may sleep (1 s unless set).
     void SetSleepDelay(const btRigidBody& body, btScalar seconds);
 
+    // Boxes are measured again for what is awake only. A sleeping body keeps its box, and the
+    // broadphase is told it is still there: a box left alone for two steps moves to the
+    // broadphase's tree of still objects, and back when it wakes, a tree-node allocation each.
+    // (Static colliders move there once; a collider that game code moves is measured then.)
+    void updateAabbs() override;
+
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void updateActivationState(btScalar timeStep) override;
