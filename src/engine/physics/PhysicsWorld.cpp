@@ -209,10 +209,10 @@ void PhysicsWorld::BuildBulletWorld() {
     m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
     m_singleChildCompounds =
         std::make_unique<SingleChildCompounds>(*m_dispatcher, *m_configuration);
-    auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // New pairs are found once a step, tree against tree, rather than each time a box moves.
-    broadphase->m_deferedcollide = true;
-    m_broadphase = std::move(broadphase);
+    // New pairs are found as a box moves out of its fattened place in the tree (Bullet's
+    // default): with sleeping bodies left alone that costs less than finding them tree against
+    // tree once a step (m_deferedcollide).
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<JointSolver>();
     m_world = std::make_unique<SettlingWorld>(m_dispatcher.get(), m_broadphase.get(),
                                               m_solver.get(), m_configuration.get());
