@@ -10,6 +10,9 @@ namespace {
 // eight steps (0.13 s) to follow a real change, while a spin that flips from step to step
 // averages out.
 constexpr float kSmoothing = 0.125f;
+// An island still on the whole is not still while one of its bodies moves faster than this
+// many times its own limits: a limb swinging through the air is not a trembling one.
+constexpr float kRestlessFactor = 3.0f;
 // Bullet's btRigidBody::wantsSleeping, on the body's own sleep delay (Bullet's is 2 s for all).
 bool WantsSleeping(const btRigidBody& body, btScalar sleepDelay) {
     const int state = body.getActivationState();
@@ -123,6 +126,11 @@ void SettlingWorld::updateActivationState(btScalar timeStep) {
             motion.spin += mass * smoothed.angular.length();
             motion.speedLimit += mass * body->getLinearSleepingThreshold();
             motion.spinLimit += mass * body->getAngularSleepingThreshold();
+            const btScalar linearLimit = kRestlessFactor * body->getLinearSleepingThreshold();
+            const btScalar angularLimit = kRestlessFactor * body->getAngularSleepingThreshold();
+            motion.restless = motion.restless ||
+                              smoothed.linear.length2() > linearLimit * linearLimit ||
+                              smoothed.angular.length2() > angularLimit * angularLimit;
         }
     }
     for (int i = 0; i < count; ++i) {

@@ -46,7 +46,8 @@ private:
         btScalar spin = 0;
         btScalar speedLimit = 0;
         btScalar spinLimit = 0;
-        bool Still() const { return speed < speedLimit && spin < spinLimit; }
+        bool restless = false; // some body moves at several times its own limits
+        bool Still() const { return !restless && speed < speedLimit && spin < spinLimit; }
     };
     void Track(btRigidBody& body);
 
