@@ -403,10 +403,15 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::OnComponentAttached(Component& component) {
     component.m_registryIndex = m_components.size();
-    m_fixedUpdateHooks.Add(m_components.size());
-    m_inputUpdateHooks.Add(m_components.size());
-    m_updateHooks.Add(m_components.size());
-    m_lateUpdateHooks.Add(m_components.size());
+    // A hook known to be empty already (a passive component's) is never listed.
+    for (const auto& [list, hook] : {std::pair{&m_fixedUpdateHooks, FrameHook::FixedUpdate},
+                                     std::pair{&m_inputUpdateHooks, FrameHook::InputUpdate},
+                                     std::pair{&m_updateHooks, FrameHook::Update},
+                                     std::pair{&m_lateUpdateHooks, FrameHook::LateUpdate}}) {
+        if (!component.HasEmptyHook(hook)) {
+            list->Add(m_components.size());
+        }
+    }
     m_components.push_back(&component);
     ++m_liveComponents;
     GameObject& object = component.GetGameObject();

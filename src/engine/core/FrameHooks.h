@@ -8,6 +8,7 @@ namespace engine {
 
 // The per-frame hooks a component may override; a bit each in Component::m_emptyHooks.
 enum class FrameHook : uint8_t { FixedUpdate = 1, InputUpdate = 2, Update = 4, LateUpdate = 8 };
+inline constexpr uint8_t kEveryFrameHook = 1 | 2 | 4 | 8;
 
 // The registry places (in the engine's component list) of the components whose hook of one
 // kind may do something, in creation order. A component whose hook turned out to be the base

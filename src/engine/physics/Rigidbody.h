@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/PassiveComponent.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -26,7 +26,7 @@ class PhysicsWorld;
 // doll moves by itself. A kinematic body follows its object and ignores forces. The colliders of
 // the object and of children without a body of their own make up its shape, each at its child's
 // current place.
-class Rigidbody : public Component {
+class Rigidbody : public PassiveComponent {
 public:
     Rigidbody();
     ~Rigidbody() override;
