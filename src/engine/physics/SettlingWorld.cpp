@@ -117,9 +117,10 @@ void SettlingWorld::updateActivationState(btScalar timeStep) {
         }
         smoothed.linear += (linear - smoothed.linear) * kSmoothing;
         smoothed.angular += (angular - smoothed.angular) * kSmoothing;
+        // An island sleeps or wakes as a whole: a sleeping body's island is all asleep.
         const int island = body->getIslandTag();
-        if (island >= 0 && island < static_cast<int>(m_islands.size()) &&
-            body->getInvMass() > 0.0f) {
+        if (body->getActivationState() != ISLAND_SLEEPING && island >= 0 &&
+            island < static_cast<int>(m_islands.size()) && body->getInvMass() > 0.0f) {
             const btScalar mass = 1.0f / body->getInvMass();
             IslandMotion& motion = m_islands[static_cast<size_t>(island)];
             motion.speed += mass * smoothed.linear.length();
