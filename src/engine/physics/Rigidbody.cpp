@@ -136,8 +136,16 @@ void Rigidbody::ApplyMassProperties() {
 void Rigidbody::ApplyFactors() {
     m_body->setLinearFactor(
         FreeAxes(m_constraints, FreezePositionX, FreezePositionY, FreezePositionZ));
-    m_body->setAngularFactor(
-        FreeAxes(m_constraints, FreezeRotationX, FreezeRotationY, FreezeRotationZ));
+    const btVector3 turning =
+        FreeAxes(m_constraints, FreezeRotationX, FreezeRotationY, FreezeRotationZ);
+    m_body->setAngularFactor(turning);
+    // Bullet's gyroscopic term (on by default) is nothing for a body that cannot turn (a
+    // skater): its spin stays zero.
+    if (turning.isZero()) {
+        m_body->setFlags(m_body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    } else {
+        m_body->setFlags(m_body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
 }
 
 void Rigidbody::ApplyGravity() {
