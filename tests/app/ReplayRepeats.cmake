@@ -23,7 +23,8 @@ run(replayed --replay ${WORK}/match.txt)
 
 file(STRINGS ${WORK}/match.txt lines)
 list(GET lines 0 header)
-if(NOT header STREQUAL "# skater-recording 2 seed=7 screen=720x1280 pass=${PASS} scene=Game")
+# The number after the magic is the simulation version, which moves with the game.
+if(NOT header MATCHES "^# skater-recording [0-9]+ seed=7 screen=720x1280 pass=${PASS} scene=Game$")
     message(FATAL_ERROR "unexpected header: ${header}")
 endif()
 # The script's events, a check line each second of the 12 and the end line with the count.

@@ -62,6 +62,10 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
 
+protected:
+    // For a class that overrides none of the per-frame hooks (see PassiveComponent).
+    void NoteEveryHookEmpty() { m_emptyHooks = kEveryFrameHook; }
+
 private:
     friend class GameObject;
     friend class Engine;

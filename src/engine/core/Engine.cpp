@@ -403,10 +403,15 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::OnComponentAttached(Component& component) {
     component.m_registryIndex = m_components.size();
-    m_fixedUpdateHooks.Add(m_components.size());
-    m_inputUpdateHooks.Add(m_components.size());
-    m_updateHooks.Add(m_components.size());
-    m_lateUpdateHooks.Add(m_components.size());
+    // A hook known to be empty already (a passive component's) is never listed.
+    for (const auto& [list, hook] : {std::pair{&m_fixedUpdateHooks, FrameHook::FixedUpdate},
+                                     std::pair{&m_inputUpdateHooks, FrameHook::InputUpdate},
+                                     std::pair{&m_updateHooks, FrameHook::Update},
+                                     std::pair{&m_lateUpdateHooks, FrameHook::LateUpdate}}) {
+        if (!component.HasEmptyHook(hook)) {
+            list->Add(m_components.size());
+        }
+    }
     m_components.push_back(&component);
     ++m_liveComponents;
     GameObject& object = component.GetGameObject();
@@ -661,9 +666,12 @@ void Engine::Unregister(Component& component) {
 }
 
 void Engine::CompactRegistry() {
-    const bool hooksDropped = m_fixedUpdateHooks.HasDropped() || m_inputUpdateHooks.HasDropped() ||
-                              m_updateHooks.HasDropped() || m_lateUpdateHooks.HasDropped();
-    if (m_registryHoles == 0 && !hooksDropped) {
+    // Compacting walks the whole registry, and objects come and go in most frames (a token, a
+    // scar): holes and dropped hooks, which every loop skips, gather until they are an eighth.
+    const bool hooksDropped =
+        m_fixedUpdateHooks.WantsCompacting() || m_inputUpdateHooks.WantsCompacting() ||
+        m_updateHooks.WantsCompacting() || m_lateUpdateHooks.WantsCompacting();
+    if (!hooksDropped && m_registryHoles * 8 <= m_components.size()) {
         return;
     }
     // New places first, so the hook lists can follow their components there.

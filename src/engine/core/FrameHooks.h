@@ -8,6 +8,7 @@ namespace engine {
 
 // The per-frame hooks a component may override; a bit each in Component::m_emptyHooks.
 enum class FrameHook : uint8_t { FixedUpdate = 1, InputUpdate = 2, Update = 4, LateUpdate = 8 };
+inline constexpr uint8_t kEveryFrameHook = 1 | 2 | 4 | 8;
 
 // The registry places (in the engine's component list) of the components whose hook of one
 // kind may do something, in creation order. A component whose hook turned out to be the base
@@ -21,9 +22,10 @@ public:
     void Add(size_t place) { m_places.push_back(static_cast<uint32_t>(place)); }
     void Drop(size_t i) {
         m_places[i] = kDropped;
-        m_hasDropped = true;
+        ++m_dropped;
     }
-    bool HasDropped() const { return m_hasDropped; }
+    // Whether dropped entries, which every loop skips, are an eighth of the list or more.
+    bool WantsCompacting() const { return m_dropped * 8 > m_places.size(); }
 
     // Keeps the entries `newPlace` maps to a place (it returns kDropped for the others), in
     // their order.
@@ -36,14 +38,17 @@ public:
             }
         }
         m_places.resize(kept);
-        m_hasDropped = false;
+        m_dropped = 0;
     }
     void Reserve(size_t count) { m_places.reserve(count); }
-    void Clear() { m_places.clear(); }
+    void Clear() {
+        m_places.clear();
+        m_dropped = 0;
+    }
 
 private:
     std::vector<uint32_t> m_places;
-    bool m_hasDropped = false;
+    size_t m_dropped = 0;
 };
 
 } // namespace engine

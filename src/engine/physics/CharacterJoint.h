@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Object.h"
+#include "engine/core/PassiveComponent.h"
 
 #include <functional>
 #include <limits>
@@ -31,7 +31,7 @@ struct SoftJointLimitSpring {
 // `Axis` is the twist axis and `SwingAxis` the first swing axis, both in this object's space.
 // The frames are taken from the bodies' poses when the joint is built, so that pose is the
 // joint's rest pose.
-class CharacterJoint : public Component {
+class CharacterJoint : public PassiveComponent {
 public:
     CharacterJoint();
     ~CharacterJoint() override;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/PassiveComponent.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ class Rigidbody;
 // Re-parenting moves it to the body of its new place before the next step. Each collider is
 // filtered and reported on its own object's layer, also inside a compound. Triggers never push
 // anything: they only report what enters and leaves them. Enabled is the component's enabled flag.
-class Collider : public Component {
+class Collider : public PassiveComponent {
 public:
     Collider();
     ~Collider() override;

@@ -178,8 +178,14 @@ bool CylinderContactAlgorithm::AddExactContacts(const btCollisionObjectWrapper& 
         // its least value lies at an end or where the nearest face changes.
         const btScalar low = std::min(a.y(), b.y());
         const btScalar high = std::max(a.y(), b.y());
-        const btScalar inset =
-            radius - std::sqrt(a.x() * a.x() + a.z() * a.z()); // > 0 within the rim
+        const btScalar radial = std::sqrt(a.x() * a.x() + a.z() * a.z());
+        if (low > halfHeight && radial <= radius) {
+            // Wholly above the top face, within the rim (a skater standing on the ice): the
+            // distance grows with height, so the lower end is the contact.
+            add(SphereContact(btVector3(a.x(), low, a.z()), capRadius, radius, halfHeight));
+            return true;
+        }
+        const btScalar inset = radius - radial; // > 0 within the rim
         const std::array<btScalar, 7> heights{
             low, high, halfHeight, -halfHeight, 0, halfHeight - inset, inset - halfHeight};
         SurfaceContact best{BT_LARGE_FLOAT, btVector3(0, 1, 0), btVector3(0, 0, 0)};

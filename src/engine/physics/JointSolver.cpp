@@ -2,6 +2,7 @@
 
 #include "engine/physics/JointConstraint.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <algorithm>
 
@@ -17,6 +18,19 @@ constexpr int kReservedFrictionRows = 320; // up to two a contact
 constexpr int kReservedJointRows = 512;
 constexpr int kReservedJoints = 128;
 
+// Solver passes for an island without a contact: its joints alone, with no ground or body
+// pushing back, stay as tight as with the full count.
+constexpr int kAirborneIterations = 6;
+
+bool Touches(btPersistentManifold* const* manifolds, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (manifolds[i]->getNumContacts() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 JointSolver::JointSolver() {
@@ -30,6 +44,24 @@ JointSolver::JointSolver() {
     m_orderNonContactConstraintPool.reserve(kReservedJointRows);
     m_orderFrictionConstraintPool.reserve(kReservedFrictionRows);
     m_scaledRows.reserve(kReservedJointRows);
+}
+
+btScalar JointSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                 btPersistentManifold** manifolds, int numManifolds,
+                                 btTypedConstraint** constraints, int numConstraints,
+                                 const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                 btDispatcher* dispatcher) {
+    if (numConstraints == 0 || info.m_numIterations <= kAirborneIterations ||
+        Touches(manifolds, numManifolds)) {
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+            debugDrawer, dispatcher);
+    }
+    btContactSolverInfo airborne = info;
+    airborne.m_numIterations = kAirborneIterations;
+    return btSequentialImpulseConstraintSolver::solveGroup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, airborne,
+        debugDrawer, dispatcher);
 }
 
 void JointSolver::convertJoints(btTypedConstraint** constraints, int numConstraints,

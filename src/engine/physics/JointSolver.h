@@ -23,6 +23,13 @@ public:
     // Called before each step's solves.
     void BeginStep() { m_jointRows = 0; }
 
+    // Islands are solved one by one (the world's batch size is 1): one that touches nothing,
+    // such as a rag doll in the air, holds only joints, and they hold with fewer passes.
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override;
+
 protected:
     void convertJoints(btTypedConstraint** constraints, int numConstraints,
                        const btContactSolverInfo& infoGlobal) override;

@@ -27,6 +27,9 @@
 namespace engine {
 namespace {
 
+constexpr int kManifoldPoolSize = 1024;
+constexpr int kAlgorithmPoolSize = 1024;
+
 // The collision group of a body's own Bullet object; 0 (none) for a collider's own object.
 int GroupOf(const btCollisionObject& object) {
     if ((Tags(object) & kTagBodyObject) == 0) {
@@ -201,19 +204,27 @@ void PhysicsWorld::BuildBulletWorld() {
     m_cylinderContacts.reset();
     m_singleChildCompounds.reset();
     m_dispatcher.reset();
-    m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools hold 4096 manifolds and 4096 algorithms, about 4 MB cleared at each new
+    // world; a match of eight skaters needs under 100 and 200, and a crowded one of 64 about
+    // 520 and 890. Past the pools Bullet uses the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+    m_configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_dispatcher = std::make_unique<ReservedDispatcher>(m_configuration.get());
     m_cylinderContacts = std::make_unique<CylinderContacts>(*m_dispatcher, *m_configuration);
     m_singleChildCompounds =
         std::make_unique<SingleChildCompounds>(*m_dispatcher, *m_configuration);
-    auto broadphase = std::make_unique<ReservedBroadphase>();
-    // New pairs are found once a step, tree against tree, rather than each time a box moves.
-    broadphase->m_deferedcollide = true;
-    m_broadphase = std::move(broadphase);
+    // New pairs are found as a box moves out of its fattened place in the tree (Bullet's
+    // default): with sleeping bodies left alone that costs less than finding them tree against
+    // tree once a step (m_deferedcollide).
+    m_broadphase = std::make_unique<ReservedBroadphase>();
     m_solver = std::make_unique<JointSolver>();
     m_world = std::make_unique<SettlingWorld>(m_dispatcher.get(), m_broadphase.get(),
                                               m_solver.get(), m_configuration.get());
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // Each island is solved on its own, with the passes it needs (see JointSolver::solveGroup).
+    m_world->getSolverInfo().m_minimumSolverBatchSize = 1;
     m_world->setGravity(ToBullet(m_gravity));
     ReserveIslands(*m_world);
 }
@@ -535,6 +546,7 @@ void PhysicsWorld::AddToBullet(Rigidbody& body) {
     SetTags(*body.m_body, &body, tags, body.m_layers, static_cast<int>(body.m_id));
     m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter,
                           btBroadphaseProxy::AllFilter);
+    m_world->SetSleepDelay(*body.m_body, body.m_sleepDelay);
     body.m_inWorld = true;
     body.m_refilter = false; // its pairs are found afresh
 }
@@ -633,6 +645,9 @@ void PhysicsWorld::SyncPoses() {
         btCollisionObject& object = *collider->m_object;
         if (!(object.getWorldTransform() == pose)) {
             object.setWorldTransform(pose);
+            if (!object.isActive()) {
+                m_world->updateSingleAabb(&object); // a static collider's, which the step skips
+            }
         }
     }
 }
@@ -830,6 +845,14 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 void PhysicsWorld::MarkChanged(Rigidbody& body) {
     body.m_dirty = true;
     m_changed = true;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() {
+    return *m_world;
+}
+
+void PhysicsWorld::SetSleepDelay(const Rigidbody& body) {
+    m_world->SetSleepDelay(*body.m_body, body.m_sleepDelay);
 }
 
 void PhysicsWorld::Add(Collider& collider) {

@@ -24,6 +24,7 @@ class Collider;
 class CylinderContacts;
 class JointSolver;
 class Rigidbody;
+class SettlingWorld;
 class SingleChildCompounds;
 
 struct RaycastHit {
@@ -65,7 +66,7 @@ public:
     // Brings Bullet up to date with the scene without stepping (done before each step).
     void Synchronize();
 
-    btDiscreteDynamicsWorld& BulletWorld() { return *m_world; }
+    btDiscreteDynamicsWorld& BulletWorld();
     size_t BodyCount() const { return m_bodies.size(); }
     size_t ColliderCount() const { return m_colliders.size(); }
     size_t OpenContactCount() const { return m_contacts.OpenPairCount(); }
@@ -78,6 +79,7 @@ public:
     bool Add(Rigidbody& body);
     void Remove(Rigidbody& body);
     void MarkChanged(Rigidbody& body);
+    void SetSleepDelay(const Rigidbody& body);
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void MarkChanged(Collider& collider);
@@ -120,7 +122,7 @@ private:
     std::unique_ptr<SingleChildCompounds> m_singleChildCompounds;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<JointSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+    std::unique_ptr<SettlingWorld> m_world;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     ContactTracker m_contacts;
     LayerMatrix m_layers;

@@ -136,8 +136,16 @@ void Rigidbody::ApplyMassProperties() {
 void Rigidbody::ApplyFactors() {
     m_body->setLinearFactor(
         FreeAxes(m_constraints, FreezePositionX, FreezePositionY, FreezePositionZ));
-    m_body->setAngularFactor(
-        FreeAxes(m_constraints, FreezeRotationX, FreezeRotationY, FreezeRotationZ));
+    const btVector3 turning =
+        FreeAxes(m_constraints, FreezeRotationX, FreezeRotationY, FreezeRotationZ);
+    m_body->setAngularFactor(turning);
+    // Bullet's gyroscopic term (on by default) is nothing for a body that cannot turn (a
+    // skater): its spin stays zero.
+    if (turning.isZero()) {
+        m_body->setFlags(m_body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    } else {
+        m_body->setFlags(m_body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
 }
 
 void Rigidbody::ApplyGravity() {
@@ -313,6 +321,18 @@ void Rigidbody::SetSleepThresholds(float linear, float angular) {
     m_linearSleepThreshold = linear;
     m_angularSleepThreshold = angular;
     m_body->setSleepingThresholds(linear, angular);
+}
+
+void Rigidbody::SetSleepDelay(float seconds) {
+    if (!(seconds >= 0.0f)) {
+        Log::Warning("Rigidbody: sleep delay " + std::to_string(seconds) +
+                     " s is out of range; it keeps " + std::to_string(m_sleepDelay) + " s");
+        return;
+    }
+    m_sleepDelay = seconds;
+    if (m_world != nullptr && m_inWorld) {
+        m_world->SetSleepDelay(*this);
+    }
 }
 
 void Rigidbody::SetCollisionGroup(int group) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/PassiveComponent.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -26,7 +26,7 @@ class PhysicsWorld;
 // doll moves by itself. A kinematic body follows its object and ignores forces. The colliders of
 // the object and of children without a body of their own make up its shape, each at its child's
 // current place.
-class Rigidbody : public Component {
+class Rigidbody : public PassiveComponent {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -71,13 +71,17 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
-    // The body falls asleep once its speed stays below the linear threshold (metres per second)
-    // and its spin below the angular one (radians per second) for a second, together with
-    // every body it touches or is jointed to. 0.1 and 0.1 unless set; a negative or NaN value is
-    // refused with a warning and the thresholds keep their values.
+    // The body falls asleep once it has been still for its sleep delay, together with every
+    // body it touches or is jointed to. It is still while its speed stays below the linear
+    // threshold (metres per second) and its spin below the angular one (radians per second), or
+    // while the mass-weighted mean speed and spin of all those bodies stay below their
+    // mass-weighted thresholds (a doll at rest whose light limbs still tremble). 0.1, 0.1 and
+    // 1 s unless set; a negative or NaN value is refused with a warning and the old one kept.
     float LinearSleepThreshold() const { return m_linearSleepThreshold; }
     float AngularSleepThreshold() const { return m_angularSleepThreshold; }
     void SetSleepThresholds(float linear, float angular);
+    float SleepDelay() const { return m_sleepDelay; }
+    void SetSleepDelay(float seconds);
 
     // Bodies that share a group above 0 never touch each other, whatever their layers (the
     // parts of one rag doll: those jointed together are kept apart by their joints anyway).
@@ -120,6 +124,7 @@ private:
     bool m_continuousCollision = true;
     float m_linearSleepThreshold = 0.1f;
     float m_angularSleepThreshold = 0.1f;
+    float m_sleepDelay = 1.0f;
     RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
     int m_collisionGroup = 0;
 

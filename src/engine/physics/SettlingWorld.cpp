@@ -1,5 +1,6 @@
 #include "engine/physics/SettlingWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace engine {
@@ -9,27 +10,29 @@ namespace {
 // eight steps (0.13 s) to follow a real change, while a spin that flips from step to step
 // averages out.
 constexpr float kSmoothing = 0.125f;
-// How long a body must stay still to fall asleep (Bullet's own default is two seconds): a doll
-// that has come to rest lies still this long before it leaves the step.
-constexpr float kStillTimeToSleep = 1.0f;
-
-// Bullet's btRigidBody::wantsSleeping, on this world's still time.
-bool WantsSleeping(const btRigidBody& body) {
+// An island still on the whole is not still while one of its bodies moves faster than this
+// many times its own limits: a limb swinging through the air is not a trembling one.
+constexpr float kRestlessFactor = 3.0f;
+// Bullet's btRigidBody::wantsSleeping, on the body's own sleep delay (Bullet's is 2 s for all).
+bool WantsSleeping(const btRigidBody& body, btScalar sleepDelay) {
     const int state = body.getActivationState();
     if (state == DISABLE_DEACTIVATION) {
         return false;
     }
     return state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION ||
-           body.getDeactivationTime() > kStillTimeToSleep;
+           body.getDeactivationTime() > sleepDelay;
 }
 
 // Bullet's test of one body (btRigidBody::updateDeactivation), on the given speeds.
-void UpdateStillTime(btRigidBody& body, const btVector3& linear, const btVector3& angular,
-                     btScalar timeStep) {
+bool IsStill(const btRigidBody& body, const btVector3& linear, const btVector3& angular) {
     const btScalar linearLimit = body.getLinearSleepingThreshold();
     const btScalar angularLimit = body.getAngularSleepingThreshold();
-    if (linear.length2() < linearLimit * linearLimit &&
-        angular.length2() < angularLimit * angularLimit) {
+    return linear.length2() < linearLimit * linearLimit &&
+           angular.length2() < angularLimit * angularLimit;
+}
+
+void UpdateStillTime(btRigidBody& body, bool still, btScalar timeStep) {
+    if (still) {
         body.setDeactivationTime(body.getDeactivationTime() + timeStep);
     } else {
         body.setDeactivationTime(0);
@@ -51,7 +54,17 @@ void SettlingWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 
 void SettlingWorld::Track(btRigidBody& body) {
     if (static_cast<size_t>(m_nonStaticRigidBodies.size()) > m_smoothed.size()) {
-        m_smoothed.push_back({&body, body.getLinearVelocity(), body.getAngularVelocity()});
+        m_smoothed.push_back(
+            {&body, body.getLinearVelocity(), body.getAngularVelocity(), kDefaultSleepDelay});
+    }
+}
+
+void SettlingWorld::SetSleepDelay(const btRigidBody& body, btScalar seconds) {
+    for (Smoothed& smoothed : m_smoothed) {
+        if (smoothed.body == &body) {
+            smoothed.sleepDelay = seconds;
+            return;
+        }
     }
 }
 
@@ -65,25 +78,75 @@ void SettlingWorld::removeRigidBody(btRigidBody* body) {
     }
 }
 
+void SettlingWorld::updateAabbs() {
+    btBroadphaseInterface& broadphase = *getBroadphase();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject& object = *m_collisionObjects[i];
+        if (object.isActive()) {
+            updateSingleAabb(&object);
+        } else if (!object.isStaticObject()) {
+            btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+            broadphase.setAabb(&proxy, proxy.m_aabbMin, proxy.m_aabbMax, m_dispatcher1);
+        }
+    }
+}
+
+void SettlingWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // Bullet damps and moves ahead every moving body, asleep or not; a sleeping body has no
+    // speed to lose and stays where it is, so it is skipped.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (!body.isStaticOrKinematicObject() && body.isActive()) {
+            body.applyDamping(timeStep);
+            body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        }
+    }
+}
+
 void SettlingWorld::updateActivationState(btScalar timeStep) {
     const int count = m_nonStaticRigidBodies.size();
     m_smoothed.resize(count); // a no-op unless a body came or went behind this list's back
+    m_islands.assign(static_cast<size_t>(m_collisionObjects.size()), {});
     for (int i = 0; i < count; ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         Smoothed& smoothed = m_smoothed[i];
         const btVector3 linear = body->getLinearVelocity();
         const btVector3 angular = body->getAngularVelocity();
         if (smoothed.body != body) {
-            smoothed = {body, linear, angular}; // only ever a body this list has not seen
+            smoothed = {body, linear, angular, kDefaultSleepDelay}; // one this list has not seen
         }
         smoothed.linear += (linear - smoothed.linear) * kSmoothing;
         smoothed.angular += (angular - smoothed.angular) * kSmoothing;
+        // An island sleeps or wakes as a whole: a sleeping body's island is all asleep.
+        const int island = body->getIslandTag();
+        if (body->getActivationState() != ISLAND_SLEEPING && island >= 0 &&
+            island < static_cast<int>(m_islands.size()) && body->getInvMass() > 0.0f) {
+            const btScalar mass = 1.0f / body->getInvMass();
+            IslandMotion& motion = m_islands[static_cast<size_t>(island)];
+            motion.speed += mass * smoothed.linear.length();
+            motion.spin += mass * smoothed.angular.length();
+            motion.speedLimit += mass * body->getLinearSleepingThreshold();
+            motion.spinLimit += mass * body->getAngularSleepingThreshold();
+            const btScalar linearLimit = kRestlessFactor * body->getLinearSleepingThreshold();
+            const btScalar angularLimit = kRestlessFactor * body->getAngularSleepingThreshold();
+            motion.restless = motion.restless ||
+                              smoothed.linear.length2() > linearLimit * linearLimit ||
+                              smoothed.angular.length2() > angularLimit * angularLimit;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const Smoothed& smoothed = m_smoothed[i];
         const int state = body->getActivationState();
         if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION) {
-            UpdateStillTime(*body, smoothed.linear, smoothed.angular, timeStep);
+            const int island = body->getIslandTag();
+            const bool islandStill = island >= 0 && island < static_cast<int>(m_islands.size()) &&
+                                     m_islands[static_cast<size_t>(island)].Still();
+            UpdateStillTime(*body, islandStill || IsStill(*body, smoothed.linear, smoothed.angular),
+                            timeStep);
         }
         // The rest as Bullet has it: a body still for long enough asks its island to sleep.
-        if (WantsSleeping(*body)) {
+        if (WantsSleeping(*body, smoothed.sleepDelay)) {
             if (body->isStaticOrKinematicObject()) {
                 body->setActivationState(ISLAND_SLEEPING);
             } else {

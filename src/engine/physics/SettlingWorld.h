@@ -18,24 +18,48 @@ public:
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
 
+    // How long a body added to the world must stay still before it may sleep (1 s unless set).
+    void SetSleepDelay(const btRigidBody& body, btScalar seconds);
+
+    // Boxes are measured again for what is awake only. A sleeping body keeps its box, and the
+    // broadphase is told it is still there: a box left alone for two steps moves to the
+    // broadphase's tree of still objects, and back when it wakes, a tree-node allocation each.
+    // (Static colliders move there once; a collider that game code moves is measured then.)
+    void updateAabbs() override;
+
 protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void updateActivationState(btScalar timeStep) override;
 
 private:
+    static constexpr btScalar kDefaultSleepDelay = 1.0f;
+
     struct Smoothed {
         const btRigidBody* body = nullptr;
         btVector3 linear{0, 0, 0};
         btVector3 angular{0, 0, 0};
+        btScalar sleepDelay = kDefaultSleepDelay;
+    };
+    // Mass-weighted sums over the moving bodies of one island: its speed against its limit.
+    struct IslandMotion {
+        btScalar speed = 0;
+        btScalar spin = 0;
+        btScalar speedLimit = 0;
+        btScalar spinLimit = 0;
+        bool restless = false; // some body moves at several times its own limits
+        bool Still() const { return !restless && speed < speedLimit && spin < spinLimit; }
     };
     void Track(btRigidBody& body);
 
     // One entry for each of the world's moving bodies, in the same order: Bullet appends a body
     // it adds and moves its last body into the place of one it removes, and so does this list.
-    std::vector<Smoothed> m_smoothed = Reserved();
+    std::vector<Smoothed> m_smoothed = Reserved<Smoothed>();
+    std::vector<IslandMotion> m_islands = Reserved<IslandMotion>(); // by island tag, this step's
 
-    // Room for a match's moving bodies, so the bodies of a rag doll join without an allocation.
-    static std::vector<Smoothed> Reserved() {
-        std::vector<Smoothed> list;
+    // Room for a match's moving bodies (and as many islands), so the bodies of a rag doll join
+    // without an allocation.
+    template <class T> static std::vector<T> Reserved() {
+        std::vector<T> list;
         list.reserve(256);
         return list;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
+#include "engine/core/PassiveComponent.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ class RectTransform;
 // A drawable UI element: a colour over its RectTransform's rectangle. Disabling the component
 // hides it. While it is a raycast target, pointer presses inside its rectangle hit it (and
 // reach the pointer handler on it or its nearest ancestor), whatever its alpha.
-class Graphic : public Component {
+class Graphic : public PassiveComponent {
 public:
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& color) { m_color = color; }

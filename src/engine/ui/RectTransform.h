@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/PassiveComponent.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ namespace engine {
 // to the anchor box's size. Lengths are in the parent's units (canvas units under a scaled
 // canvas); the object's Transform local scale scales the element and its children about
 // the pivot. Rotation is not part of UI layout.
-class RectTransform : public Component {
+class RectTransform : public PassiveComponent {
 public:
     // Where the element lies on the screen: pixels, origin bottom-left.
     struct ScreenLayout {

@@ -25,6 +25,9 @@ constexpr float kPartAngularDrag = 0.8f;
 // second) that is all a part does, so the doll may sleep; while it tumbles it is far above them.
 constexpr float kPartSleepSpeed = 0.3f;
 constexpr float kPartSleepSpin = 1.0f;
+// A doll that has come to rest lies still this long (seconds) before it sleeps: by then it
+// has stopped for good, and a doll awake costs the physics more than the rest of the match.
+constexpr float kPartSleepDelay = 0.25f;
 // The parts' grip: Bullet multiplies the two surfaces' frictions, and against the ice's 0.05 this
 // makes 0.1, cloth on ice. A doll that lands skids a metre or two and stops instead of sliding
 // across the rink for seconds, awake all the while.
@@ -36,6 +39,7 @@ Rigidbody* AddBody(GameObject& bone, float mass) {
     body->SetDrag(kPartDrag);
     body->SetAngularDrag(kPartAngularDrag);
     body->SetSleepThresholds(kPartSleepSpeed, kPartSleepSpin);
+    body->SetSleepDelay(kPartSleepDelay);
     return body;
 }
 

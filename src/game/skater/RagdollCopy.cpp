@@ -46,6 +46,7 @@ void CopyBodySettings(const engine::Rigidbody& from, engine::Rigidbody& to) {
     to.SetKinematic(from.IsKinematic());
     to.SetConstraints(from.Constraints());
     to.SetSleepThresholds(from.LinearSleepThreshold(), from.AngularSleepThreshold());
+    to.SetSleepDelay(from.SleepDelay());
 }
 
 void CopyJointSettings(const engine::CharacterJoint& from, engine::CharacterJoint& to) {

@@ -197,6 +197,74 @@ TEST_F(PhysicsTest, SleepThresholdsDecideWhenASpinningBodySleeps) {
     EXPECT_NEAR(glm::length(byDefault->AngularVelocity()), 0.5f, 1e-3f);
 }
 
+// Bodies that share an island sleep by the island's mass-weighted mean: a light ball spinning
+// at twice its limit beside a heavy one at rest no longer keeps both awake, one spinning at
+// five times its limit still does, and on its own the light one is judged by its own spin.
+struct IslandSleepCase {
+    const char* name;
+    float lightSpin; // rad/s, about the vertical; the limits are Bullet's 0.1
+    bool heavyBeside;
+    bool asleep;
+};
+
+class IslandSleepTest : public PhysicsTest,
+                        public ::testing::WithParamInterface<IslandSleepCase> {};
+
+TEST_P(IslandSleepTest, TheIslandAsAWholeDecides) {
+    const IslandSleepCase c = GetParam();
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* heavy = c.heavyBeside ? Ball("heavy", {0, 0.5f, 0}, 0.5f, 10.0f) : nullptr;
+    Rigidbody* light = Ball("light", {0.7f, 0.2f, 0}, 0.2f, 0.1f);
+    for (Rigidbody* body : {heavy, light}) {
+        if (body != nullptr) {
+            body->SetAngularDrag(0.0f);
+            body->GetComponent<engine::SphereCollider>()->SetFriction(0.0f); // spins stay apart
+        }
+    }
+    Frames(1);
+    light->SetAngularVelocity({0.0f, c.lightSpin, 0.0f});
+    Frames(4 * 60);
+    EXPECT_EQ(light->IsSleeping(), c.asleep);
+    if (heavy != nullptr) {
+        EXPECT_EQ(heavy->IsSleeping(), c.asleep) << "the island sleeps as one";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IslandSleepTest,
+    ::testing::Values(IslandSleepCase{"TremblingBesideHeavy", 0.2f, true, true},
+                      IslandSleepCase{"SwingingBesideHeavy", 0.5f, true, false},
+                      IslandSleepCase{"TremblingAlone", 0.2f, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A body's sleep delay is how long it lies still before it sleeps; a bad one is refused.
+TEST_F(PhysicsTest, TheSleepDelayDecidesHowSoonAStillBodySleeps) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* quick = Ball("quick", {0, 0.5f, 0});
+    Rigidbody* slow = Ball("slow", {3, 0.5f, 0});
+    quick->SetSleepDelay(0.25f);
+    quick->SetSleepDelay(-1.0f);
+    quick->SetSleepDelay(NAN);
+    EXPECT_EQ(quick->SleepDelay(), 0.25f);
+    EXPECT_EQ(slow->SleepDelay(), 1.0f);
+    Frames(30); // settled, and still for well over a quarter second
+    EXPECT_TRUE(quick->IsSleeping());
+    EXPECT_FALSE(slow->IsSleeping());
+    Frames(60);
+    EXPECT_TRUE(slow->IsSleeping());
+}
+
+// Static colliders sleep and keep their boxes from step to step; one that code moves is met at
+// its new place.
+TEST_F(PhysicsTest, AStaticColliderMovedByCodeIsMetWhereItIs) {
+    GameObject* floor = Box("floor", {0, -0.5f, 0}, {4, 1, 4});
+    Frames(30);
+    floor->GetTransform().SetPosition({20, -0.5f, 0});
+    Rigidbody* ball = Ball("ball", {20, 2, 0});
+    Frames(120);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.05f) << "resting on the moved floor";
+}
+
 // A kinematic body without colliders (a knocked-down skater's root, whose rag doll lies around
 // it) touches nothing, so it keeps nothing awake.
 TEST_F(PhysicsTest, AKinematicBodyWithoutCollidersKeepsNothingAwake) {

@@ -101,6 +101,7 @@ TEST_F(HudTest, ScoreCountsUpOverHalfASecondAndLandsOnTheTarget) {
 }
 
 TEST_F(HudTest, TheClockFillsDownAndReportsTheTimeOutOnce) {
+    m_holdRivals = true; // the match runs to the time-out whatever the rivals would do
     StartMatch();
     auto* clock = Master()->GetClockUI();
     const engine::Color calm = clock->m_fillImage->GetColor();
