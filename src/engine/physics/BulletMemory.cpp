@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-// Blocks are kept in classes of 16 bytes up to 1 KiB, then of 2, 4 and 8 KiB (Bullet's lists of
-// pointers as they double). Each starts with a header that names its class (0 for a block
+// Blocks are kept in classes of 16 bytes up to 1 KiB, then of 2, 4 and 8 KiB (Bullet's lists as
+// they double). Each starts with a header that names its class (0 for a block
 // bigger than that, which goes straight to the upstream allocator), so that a free, which Bullet
 // makes without a size, finds the block's class; the header's 16 bytes keep the block aligned
 // as malloc aligns.
@@ -149,29 +149,6 @@ const bool g_installed = [] {
 void BulletMemory::Install() {
 #if !defined(__SANITIZE_ADDRESS__)
     btAlignedAllocSetCustom(&Allocate, &Free);
-#endif
-}
-
-void BulletMemory::Reserve(std::size_t size, int count) {
-#if !defined(__SANITIZE_ADDRESS__)
-    const std::size_t sizeClass = ClassFor(size);
-    if (sizeClass == 0) {
-        return;
-    }
-    const std::lock_guard<std::mutex> lock(g_pool.mutex);
-    auto kept = [&] {
-        int blocks = 0;
-        for (const FreeBlock* block = g_pool.freeBlocks[sizeClass];
-             block != nullptr && blocks < count; block = block->next) {
-            ++blocks;
-        }
-        return blocks;
-    };
-    while (kept() < count && AddSlab(sizeClass)) {
-    }
-#else
-    (void)size;
-    (void)count;
 #endif
 }
 

@@ -21,9 +21,6 @@ public:
     // Hands Bullet's allocations to the pool; done before main in any program that links the
     // physics world, and safe to call again.
     static void Install();
-    // Makes sure `count` free blocks that can hold `size` bytes are kept, for a list of Bullet's
-    // to grow into later without reaching the heap.
-    static void Reserve(std::size_t size, int count);
     // Where the pool gets its slabs and big blocks: malloc and free unless set (the allocation
     // counter counts through this). The functions must be malloc's or pass their blocks to it.
     static void SetUpstream(AllocateFunction allocate, FreeFunction free);

@@ -1,7 +1,5 @@
 #include "engine/physics/BulletReserve.h"
 
-#include "engine/physics/BulletMemory.h"
-
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -18,12 +16,6 @@ namespace {
 constexpr int kReservedPairs = 256; // a power of two, as the pair cache's hash needs
 constexpr int kReservedManifolds = 256;
 constexpr int kReservedIslandBodies = 256;
-
-// What Bullet asks its allocator for to hold a list of `entries` pointers: the list, a pointer
-// back to the block and room to align it to 16.
-constexpr std::size_t ListRequestBytes(int entries) {
-    return static_cast<std::size_t>(entries + 1) * sizeof(void*) + 15;
-}
 
 // The island manager's callback, for a sorting that solves nothing.
 struct NoIslandWork : btSimulationIslandManager::IslandCallback {
@@ -85,13 +77,6 @@ void ReserveIslands(btDiscreteDynamicsWorld& world) {
     }
     for (btCollisionObject& sphere : spheres) {
         spare.removeCollisionObject(&sphere);
-    }
-
-    // The world's own island callback (private to Bullet's source) gathers a batch of islands'
-    // bodies, manifolds and joints in three lists of pointers that double as they grow: blocks
-    // for each step of their growth are kept in Bullet's memory pool.
-    for (int entries = 1; entries <= kReservedIslandBodies; entries *= 2) {
-        BulletMemory::Reserve(ListRequestBytes(entries), 3);
     }
 }
 

@@ -49,13 +49,11 @@ constexpr bool kPooled = false; // sanitizer builds keep Bullet's own allocator
 constexpr bool kPooled = true;
 #endif
 
-TEST(BulletMemoryTest, ReservedAndFreedBlocksServeLaterRequestsZeroedAndBigOnesGoToTheHeap) {
+TEST(BulletMemoryTest, FreedBlocksServeLaterRequestsZeroedAndBigOnesGoToTheHeap) {
     if (!kPooled) {
         GTEST_SKIP() << "Bullet's own allocator";
     }
     const HeapCount heap;
-    engine::BulletMemory::Reserve(200 + 8 + 15, 6); // what btAlignedAlloc(200, 16) asks for
-    const int afterReserve = heap.Calls();
     std::vector<void*> blocks;
     for (int i = 0; i < 6; ++i) {
         void* block = btAlignedAlloc(200, 16);
@@ -64,7 +62,8 @@ TEST(BulletMemoryTest, ReservedAndFreedBlocksServeLaterRequestsZeroedAndBigOnesG
         std::memset(block, 0xab, 200);
         blocks.push_back(block);
     }
-    EXPECT_EQ(heap.Calls(), afterReserve) << "reserved blocks take nothing more from the heap";
+    EXPECT_LE(heap.Calls(), 1) << "six blocks from one slab at most";
+    const int afterSlab = heap.Calls();
     for (void* block : blocks) {
         btAlignedFree(block);
     }
@@ -74,13 +73,13 @@ TEST(BulletMemoryTest, ReservedAndFreedBlocksServeLaterRequestsZeroedAndBigOnesG
         EXPECT_TRUE(std::find(freed.begin(), freed.end(), block) != freed.end());
         EXPECT_TRUE(Zeroed(block, 200)) << "a reused block comes back zeroed";
     }
-    EXPECT_EQ(heap.Calls(), afterReserve);
+    EXPECT_EQ(heap.Calls(), afterSlab) << "freed blocks take nothing more from the heap";
     for (void* block : blocks) {
         btAlignedFree(block);
     }
 
     void* big = btAlignedAlloc(100000, 16);
-    EXPECT_EQ(heap.Calls(), afterReserve + 1) << "a big block is the heap's own";
+    EXPECT_EQ(heap.Calls(), afterSlab + 1) << "a big block is the heap's own";
     std::memset(big, 1, 100000);
     btAlignedFree(big);
 }
