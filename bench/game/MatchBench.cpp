@@ -2,9 +2,10 @@
 // than real time the 40 s of play run on one core, and how many heap allocations (operator new)
 // a frame of play makes, apart for frames with events: paying score (they make pop-ups), a blade
 // touching down or lifting off (a scar is made or starts to fade), a knock-down (with the frame
-// after it, whose step brings the rag doll into the physics world), the gates going up. Frames
-// without events still grow every blade's scar by a point. Then, on the result screen with the
-// winner's show stopped, what sixteen stolen-score tokens in flight add to a frame. Then, in a
+// after it, whose step brings the rag doll into the physics world), the gates going up, the
+// match's end. Frames without events still grow every blade's scar by a point. Then, on the
+// result screen with the winner's show stopped, what sixteen stolen-score tokens in flight add
+// to a frame. Then, in a
 // match of its own, what a frame costs in which the player's homing attack knocks a rival down
 // (there the rivals stand still where they are put); last, in another won by the player, what
 // the winner's show costs a frame (confetti and bouquets allocate only in the frames that make
@@ -693,6 +694,7 @@ int main() {
         int scarsMade = 0;  // in frames that pay no score
         int scarsEnded = 0;
         long long gatesAllocations = 0;
+        long long endAllocations = 0; // in the frame that ends play
         ScarCount scars = ScarCount::Of(*GameMaster::Instance());
         DollCounter dolls;
         DollParts dollSum; // over every tenth frame
@@ -756,6 +758,10 @@ int main() {
                 gatesAllocations += made;
                 continue;
             }
+            if (!Playing()) {
+                endAllocations += made; // the match's end: the result is decided
+                continue;
+            }
             scarsMade += events.paidScore ? 0 : events.scarsMade;
             FrameCost& cost = events.paidScore        ? paying
                               : events.fought         ? fighting
@@ -809,6 +815,7 @@ int main() {
         std::printf("  only ending scars: %.1f per frame (%d frames, %d scars ended in all)\n",
                     perFrame(ending), ending.frames, scarsEnded);
         std::printf("  making the gates: %lld\n", gatesAllocations);
+        std::printf("  the match's last frame: %lld\n", endAllocations);
         if (GameMaster::Instance() != nullptr) {
             // The result screen waits for a touch: nobody touches, so the scene stays.
             runner.SetInputSource({});
