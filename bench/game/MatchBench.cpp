@@ -5,14 +5,13 @@
 // after it, whose step brings the rag doll into the physics world), the gates going up, the
 // match's end. Frames without events still grow every blade's scar by a point. Then, on the
 // result screen with the winner's show stopped, what sixteen stolen-score tokens in flight add
-// to a frame. Then, in a
-// match of its own, what a frame costs in which the player's homing attack knocks a rival down
-// (there the rivals stand still where they are put); last, in another won by the player, what
-// the winner's show costs a frame (confetti and bouquets allocate only in the frames that make
-// them). Then the cost of a frame of play with 8, 16, 32 and 64 skaters (a benchmark-only
-// setting of the match), the peak memory of a whole headless match run by the game itself, and
-// the allocations a frame the game's whole process makes over frames 1250-2450 of seed 7.
-// Each figure is printed beside its target.
+// to a frame. Then, in a match of its own, what a frame costs in which the player's homing
+// attack knocks a rival down (there the rivals stand still where they are put); last, in another
+// won by the player, what the winner's show costs a frame (confetti and bouquets allocate only in
+// the frames that make them). Then the cost of a frame of play with 8, 16, 32 and 64 skaters (a
+// benchmark-only setting of the match), the peak memory of a whole headless match run by the game
+// itself, and the allocations a frame the game's whole process makes over frames 1250-2450 of
+// seed 7. Each figure is printed beside its target.
 
 #include "BotMatch.h"
 #include "app/AllocationCounter.h"
