@@ -24,8 +24,9 @@ void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<>) const noexcept
 
 namespace {
 
-// A match runs some fifty routines at most at once.
-constexpr size_t kReservedSlots = 256;
+// A match runs up to about two hundred routines at once (each fading scar has one): about
+// 40 KB of records.
+constexpr size_t kReservedSlots = 512;
 
 } // namespace
 
