@@ -1,5 +1,6 @@
 #include "engine/physics/BulletReserve.h"
 
+#include <BulletCollision/BroadphaseCollision/btSimpleBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -12,10 +13,14 @@ namespace {
 
 // Over eight seeded matches a step had at most 119 pairs and as many manifolds, 101 collision
 // objects and 60 joints; these leave room for about twice that (a bigger field grows them, as
-// Bullet would). About 30 KB in all.
+// Bullet would). About 20 KB in all.
 constexpr int kReservedPairs = 256; // a power of two, as the pair cache's hash needs
 constexpr int kReservedManifolds = 256;
-constexpr int kReservedIslandBodies = 256;
+constexpr int kReservedObjects = 256;
+// The island manager's lists hold a step's manifolds with contacts and one island's bodies;
+// sorting a throwaway world costs instructions in proportion, so these stay nearer the maxima.
+constexpr int kIslandManifolds = 128;
+constexpr int kIslandBodies = 128;
 
 // The island manager's callback, for a sorting that solves nothing.
 struct NoIslandWork : btSimulationIslandManager::IslandCallback {
@@ -40,43 +45,42 @@ ReservedDispatcher::ReservedDispatcher(btCollisionConfiguration* configuration)
 void ReserveIslands(btDiscreteDynamicsWorld& world) {
     btSimulationIslandManager& islands = *world.getSimulationIslandManager();
     // The union-find holds an element for each collision object.
-    islands.getUnionFind().allocate(kReservedIslandBodies);
+    islands.getUnionFind().allocate(kReservedObjects);
     islands.getUnionFind().allocate(0);
 
-    // One island of spheres in a row, each overlapping the next, and as many manifolds as are
-    // to have room, all of the first two spheres: the manager lists the island's bodies and every
-    // manifold while it sorts them. Its lists are emptied by each step before use.
+    // One island of spheres, and as many manifolds as are to have room, all of the first two
+    // spheres: the manager lists the island's bodies and every manifold while it sorts them. Its
+    // lists are emptied by each step before use. The spheres are made one island by hand, not
+    // through overlapping pairs, and Bullet's simple broadphase looks for none: cheap to set up.
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kReservedManifolds;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kReservedIslandBodies;
+    info.m_defaultMaxPersistentManifoldPoolSize = kIslandManifolds;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
     btDefaultCollisionConfiguration configuration(info);
     btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
+    btSimpleBroadphase broadphase(kIslandBodies);
     btSphereShape shape(1.0f);
-    std::vector<btCollisionObject> spheres(kReservedIslandBodies);
-    btCollisionWorld spare(&dispatcher, &broadphase, &configuration);
-    for (size_t i = 0; i < spheres.size(); ++i) {
-        btCollisionObject& sphere = spheres[i];
+    std::vector<btCollisionObject> spheres(kIslandBodies);
+    btCollisionWorld spare(&dispatcher, &broadphase,
+                           &configuration); // destroyed before the spheres
+    for (btCollisionObject& sphere : spheres) {
         sphere.setCollisionShape(&shape);
         sphere.setCollisionFlags(0); // a moving object: it joins islands
-        sphere.getWorldTransform().setOrigin(btVector3(1.5f * static_cast<float>(i), 0, 0));
         spare.addCollisionObject(&sphere);
     }
-    spare.computeOverlappingPairs();
     std::vector<btPersistentManifold*> manifolds;
-    manifolds.reserve(kReservedManifolds);
-    for (int i = 0; i < kReservedManifolds; ++i) {
+    manifolds.reserve(kIslandManifolds);
+    for (int i = 0; i < kIslandManifolds; ++i) {
         manifolds.push_back(dispatcher.getNewManifold(&spheres[0], &spheres[1]));
     }
-    NoIslandWork noWork;
     islands.updateActivationState(&spare, &dispatcher);
+    for (int i = 1; i < kIslandBodies; ++i) {
+        islands.getUnionFind().unite(i - 1, i);
+    }
     islands.storeIslandActivationState(&spare);
+    NoIslandWork noWork;
     islands.buildAndProcessIslands(&dispatcher, &spare, &noWork);
     for (btPersistentManifold* manifold : manifolds) {
         dispatcher.releaseManifold(manifold);
-    }
-    for (btCollisionObject& sphere : spheres) {
-        spare.removeCollisionObject(&sphere);
     }
 }
 

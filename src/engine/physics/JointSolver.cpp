@@ -9,14 +9,15 @@
 namespace engine {
 namespace {
 
-// The largest single solve of a match measured over 24 seeded matches took 48 bodies, 48
-// contact rows (and as many friction rows), 176 joint rows and 40 joints; these leave about
-// three times that: about 210 KB in all.
-constexpr int kReservedBodies = 160;
-constexpr int kReservedContactRows = 160;
-constexpr int kReservedFrictionRows = 320; // up to two a contact
-constexpr int kReservedJointRows = 512;
-constexpr int kReservedJoints = 128;
+// The largest single solve of a match measured over 24 seeded matches, with islands solved in
+// batches, took 48 bodies, 48 contact rows (and as many friction rows), 176 joint rows and 40
+// joints; an island solved on its own takes no more. These leave twice that: about 130 KB,
+// which Bullet clears as it hands it out.
+constexpr int kReservedBodies = 96;
+constexpr int kReservedContactRows = 96;
+constexpr int kReservedFrictionRows = 192; // up to two a contact
+constexpr int kReservedJointRows = 352;
+constexpr int kReservedJoints = 80;
 
 // Solver passes for an island without a contact: its joints alone, with no ground or body
 // pushing back, stay as tight as with the full count.
