@@ -13,7 +13,7 @@ namespace {
 
 // Over eight seeded matches a step had at most 119 pairs and as many manifolds, 101 collision
 // objects and 60 joints; these leave room for about twice that (a bigger field grows them, as
-// Bullet would). About 20 KB in all.
+// Bullet would). About 15 KB in all.
 constexpr int kReservedPairs = 256; // a power of two, as the pair cache's hash needs
 constexpr int kReservedManifolds = 256;
 constexpr int kReservedObjects = 256;
@@ -60,8 +60,8 @@ void ReserveIslands(btDiscreteDynamicsWorld& world) {
     btSimpleBroadphase broadphase(kIslandBodies);
     btSphereShape shape(1.0f);
     std::vector<btCollisionObject> spheres(kIslandBodies);
-    btCollisionWorld spare(&dispatcher, &broadphase,
-                           &configuration); // destroyed before the spheres
+    // Made after the spheres, so it goes before them.
+    btCollisionWorld spare(&dispatcher, &broadphase, &configuration);
     for (btCollisionObject& sphere : spheres) {
         sphere.setCollisionShape(&shape);
         sphere.setCollisionFlags(0); // a moving object: it joins islands
