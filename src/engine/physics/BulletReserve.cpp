@@ -14,7 +14,7 @@ namespace {
 // Over eight seeded matches a step had at most 119 pairs and as many manifolds, 101 collision
 // objects and 60 joints; these leave room for about twice that (a bigger field grows them, as
 // Bullet would). About 15 KB in all.
-constexpr int kReservedPairs = 256; // a power of two, as the pair cache's hash needs
+constexpr int kReservedPairs = 256; // a power of two, as Bullet's own growth keeps the room
 constexpr int kReservedManifolds = 256;
 constexpr int kReservedObjects = 256;
 // The island manager's lists hold a step's manifolds with contacts and one island's bodies;

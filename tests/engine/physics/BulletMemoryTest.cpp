@@ -1,12 +1,14 @@
 #include "engine/physics/BulletMemory.h"
 
 #include "PhysicsFixture.h"
+#include "engine/physics/BulletReserve.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,4 +120,48 @@ TEST_F(PhysicsTest, ObjectsJoiningAndLeavingTheWorldTakeNothingFromTheHeapOnceWa
         round();
     }
     EXPECT_EQ(heap.Calls(), 0);
+}
+
+// The reserved pair cache holds the same pairs in the same order as Bullet's own, and finds each,
+// within its first room and past it (where it grows as Bullet's does), as pairs come and go.
+TEST(ReservedPairCacheTest, KeepsThePairsAndTheirOrderOfBulletsOwnCache) {
+    engine::ReservedPairCache reserved;
+    btHashedOverlappingPairCache plain;
+    std::vector<btBroadphaseProxy> proxies(40);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+        proxies[i].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    auto pairOf = [&](size_t n) {
+        return std::pair(&proxies[n % proxies.size()], &proxies[(n * 7 + 1) % proxies.size()]);
+    };
+    auto same = [&] {
+        const btBroadphasePairArray& a = reserved.getOverlappingPairArray();
+        const btBroadphasePairArray& b = plain.getOverlappingPairArray();
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (int i = 0; i < a.size(); ++i) {
+            if (a[i].m_pProxy0 != b[i].m_pProxy0 || a[i].m_pProxy1 != b[i].m_pProxy1 ||
+                reserved.findPair(a[i].m_pProxy0, a[i].m_pProxy1) != &a[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (size_t n = 0; n < 700; ++n) { // past the reserved 256
+        const auto [p, q] = pairOf(n);
+        if (p == q) {
+            continue;
+        }
+        reserved.addOverlappingPair(p, q);
+        plain.addOverlappingPair(p, q);
+        if (n % 3 == 0) {
+            const auto [r, s] = pairOf(n / 2);
+            reserved.removeOverlappingPair(r, s, nullptr);
+            plain.removeOverlappingPair(r, s, nullptr);
+        }
+        ASSERT_TRUE(same()) << "after pair " << n;
+    }
 }
