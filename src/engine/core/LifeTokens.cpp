@@ -1,5 +1,7 @@
 #include "engine/core/LifeTokens.h"
 
+#include "engine/core/FreeList.h"
+
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -7,19 +9,9 @@
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycle = false;
-#else
-constexpr bool kRecycle = true;
-#endif
-
 // A control block of a shared flag is a few words; blocks are kept up to this size.
 constexpr std::size_t kBlockBytes = 32;
 constexpr std::size_t kSlabBytes = 8 * 1024;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
 
 struct Slab {
     Slab* next;
@@ -28,7 +20,7 @@ struct Slab {
 // Constant-initialised and trivially destructible: usable before main and after it.
 struct Pool {
     std::mutex mutex;
-    FreeBlock* freeBlocks = nullptr;
+    FreeList freeBlocks;
     Slab* slabs = nullptr; // all of them, so the kept memory stays reachable
 };
 constinit Pool g_pool;
@@ -40,36 +32,30 @@ void AddSlab() {
     char* const end = reinterpret_cast<char*>(slab) + kSlabBytes;
     for (char* block = reinterpret_cast<char*>(slab) + kBlockBytes; block + kBlockBytes <= end;
          block += kBlockBytes) {
-        auto* free = reinterpret_cast<FreeBlock*>(block);
-        free->next = g_pool.freeBlocks;
-        g_pool.freeBlocks = free;
+        g_pool.freeBlocks.Push(block);
     }
 }
 
 } // namespace
 
 void* LifeTokens::Allocate(std::size_t bytes) {
-    if (!kRecycle || bytes > kBlockBytes) {
+    if (!kReuseFreedMemory || bytes > kBlockBytes) {
         return ::operator new(bytes);
     }
     const std::lock_guard<std::mutex> lock(g_pool.mutex);
-    if (g_pool.freeBlocks == nullptr) {
+    if (g_pool.freeBlocks.Empty()) {
         AddSlab();
     }
-    FreeBlock* block = g_pool.freeBlocks;
-    g_pool.freeBlocks = block->next;
-    return block;
+    return g_pool.freeBlocks.Pop();
 }
 
 void LifeTokens::Free(void* block, std::size_t bytes) noexcept {
-    if (!kRecycle || bytes > kBlockBytes) {
+    if (!kReuseFreedMemory || bytes > kBlockBytes) {
         ::operator delete(block);
         return;
     }
-    auto* free = static_cast<FreeBlock*>(block);
     const std::lock_guard<std::mutex> lock(g_pool.mutex);
-    free->next = g_pool.freeBlocks;
-    g_pool.freeBlocks = free;
+    g_pool.freeBlocks.Push(block);
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/RoutineFrames.h"
 
+#include "engine/core/FreeList.h"
+
 #include <array>
 #include <cstdint>
 #include <new>
@@ -7,22 +9,12 @@
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycle = false;
-#else
-constexpr bool kRecycle = true;
-#endif
-
 // Frames are kept in size classes of 64 bytes, up to 4 KiB; bigger ones are rare and go
 // straight to the heap. Kept frames are cut from blocks of 64 KiB, so the first routines of a
 // kind running side by side (a routine for each rival, say) take no allocation each.
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClassCount = 64;
 constexpr std::size_t kBlockBytes = 64 * 1024;
-
-struct FreeFrame {
-    FreeFrame* next;
-};
 
 // A block starts with one class's worth of header (which keeps the frames after it aligned as
 // the heap aligns them); the frames follow.
@@ -33,7 +25,7 @@ struct Block {
 // Trivially destructible, so its storage lasts as long as the thread, also while the thread's
 // other objects go (an engine destroyed late still frees its frames safely).
 struct FrameCache {
-    std::array<FreeFrame*, kClassCount + 1> freeFrames;
+    std::array<FreeList, kClassCount + 1> freeFrames;
     Block* blocks;
     char* unused; // the newest block's part not cut yet
     char* unusedEnd;
@@ -70,13 +62,11 @@ std::size_t SizeClass(std::size_t size) {
 }
 
 bool Kept(std::size_t sizeClass) {
-    return kRecycle && sizeClass >= 1 && sizeClass <= kClassCount;
+    return kReuseFreedMemory && sizeClass >= 1 && sizeClass <= kClassCount;
 }
 
 void PushFree(FrameCache& cache, void* frame, std::size_t sizeClass) {
-    auto* kept = static_cast<FreeFrame*>(frame);
-    kept->next = cache.freeFrames[sizeClass];
-    cache.freeFrames[sizeClass] = kept;
+    cache.freeFrames[sizeClass].Push(frame);
 }
 
 bool InBlocks(const FrameCache& cache, const void* frame) {
@@ -113,9 +103,8 @@ void* RoutineFrames::Allocate(std::size_t size) {
     (void)&t_frameRelease; // registers the release for this thread
     FrameCache& cache = t_cache;
     ++cache.liveFrames;
-    if (FreeFrame* frame = cache.freeFrames[sizeClass]) {
-        cache.freeFrames[sizeClass] = frame->next;
-        return frame;
+    if (FreeList& kept = cache.freeFrames[sizeClass]; !kept.Empty()) {
+        return kept.Pop();
     }
     const std::size_t bytes = sizeClass * kClassBytes;
     if (static_cast<std::size_t>(cache.unusedEnd - cache.unused) < bytes) {

@@ -1,5 +1,7 @@
 #include "engine/physics/BulletMemory.h"
 
+#include "engine/core/FreeList.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
 #include <array>
@@ -41,10 +43,6 @@ std::size_t BlockBytes(std::size_t sizeClass) {
                                       : (kSmallClasses * kGrain) << (sizeClass - kSmallClasses);
 }
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
 struct Slab {
     Slab* next;
 };
@@ -53,7 +51,7 @@ struct Slab {
 // of the program's other statics.
 struct Pool {
     std::mutex mutex;
-    std::array<FreeBlock*, kClassCount + 1> freeBlocks{};
+    std::array<FreeList, kClassCount + 1> freeBlocks{};
     Slab* slabs = nullptr; // all of them, so the kept memory stays reachable
 };
 constinit Pool g_pool;
@@ -90,9 +88,7 @@ bool AddSlab(std::size_t sizeClass) {
     for (char* raw = static_cast<char*>(memory) + kHeaderBytes; raw + stride <= end;
          raw += stride) {
         ClassOf(raw) = sizeClass;
-        auto* block = reinterpret_cast<FreeBlock*>(raw + kHeaderBytes);
-        block->next = g_pool.freeBlocks[sizeClass];
-        g_pool.freeBlocks[sizeClass] = block;
+        g_pool.freeBlocks[sizeClass].Push(raw + kHeaderBytes);
     }
     return true;
 }
@@ -108,14 +104,13 @@ void* Allocate(std::size_t size) {
         ClassOf(raw) = 0;
         return raw + kHeaderBytes;
     }
-    FreeBlock* block = nullptr;
+    void* block = nullptr;
     {
         const std::lock_guard<std::mutex> lock(g_pool.mutex);
-        if (g_pool.freeBlocks[sizeClass] == nullptr && !AddSlab(sizeClass)) {
+        if (g_pool.freeBlocks[sizeClass].Empty() && !AddSlab(sizeClass)) {
             return nullptr;
         }
-        block = g_pool.freeBlocks[sizeClass];
-        g_pool.freeBlocks[sizeClass] = block->next;
+        block = g_pool.freeBlocks[sizeClass].Pop();
     }
     std::memset(block, 0, size); // as Bullet's own allocator hands blocks out
     return block;
@@ -131,25 +126,21 @@ void Free(void* pointer) {
         g_upstreamFree.load(std::memory_order_relaxed)(raw);
         return;
     }
-    auto* block = static_cast<FreeBlock*>(pointer);
     const std::lock_guard<std::mutex> lock(g_pool.mutex);
-    block->next = g_pool.freeBlocks[sizeClass];
-    g_pool.freeBlocks[sizeClass] = block;
+    g_pool.freeBlocks[sizeClass].Push(pointer);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 const bool g_installed = [] {
     BulletMemory::Install();
     return true;
 }();
-#endif
 
 } // namespace
 
 void BulletMemory::Install() {
-#if !defined(__SANITIZE_ADDRESS__)
-    btAlignedAllocSetCustom(&Allocate, &Free);
-#endif
+    if (kReuseFreedMemory) {
+        btAlignedAllocSetCustom(&Allocate, &Free);
+    }
 }
 
 void BulletMemory::SetUpstream(AllocateFunction allocate, FreeFunction free) {
