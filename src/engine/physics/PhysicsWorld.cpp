@@ -546,7 +546,7 @@ void PhysicsWorld::AddToBullet(Rigidbody& body) {
     SetTags(*body.m_body, &body, tags, body.m_layers, static_cast<int>(body.m_id));
     m_world->addRigidBody(body.m_body.get(), btBroadphaseProxy::DefaultFilter,
                           btBroadphaseProxy::AllFilter);
-    m_world->SetSleepDelay(*body.m_body, body.m_sleepDelay);
+    SetSleepDelay(body);
     body.m_inWorld = true;
     body.m_refilter = false; // its pairs are found afresh
 }

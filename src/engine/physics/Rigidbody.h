@@ -75,7 +75,8 @@ public:
     // body it touches or is jointed to. It is still while its speed stays below the linear
     // threshold (metres per second) and its spin below the angular one (radians per second), or
     // while the mass-weighted mean speed and spin of all those bodies stay below their
-    // mass-weighted thresholds (a doll at rest whose light limbs still tremble). 0.1, 0.1 and
+    // mass-weighted thresholds and none moves at three times its own (a doll at rest whose
+    // light limbs still tremble, not one with a limb swinging). 0.1, 0.1 and
     // 1 s unless set; a negative or NaN value is refused with a warning and the old one kept.
     float LinearSleepThreshold() const { return m_linearSleepThreshold; }
     float AngularSleepThreshold() const { return m_angularSleepThreshold; }

@@ -103,6 +103,13 @@ void SettlingWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+SettlingWorld::IslandMotion* SettlingWorld::IslandOf(const btRigidBody& body) {
+    const int tag = body.getIslandTag();
+    return tag >= 0 && tag < static_cast<int>(m_islands.size())
+               ? &m_islands[static_cast<size_t>(tag)]
+               : nullptr;
+}
+
 void SettlingWorld::updateActivationState(btScalar timeStep) {
     const int count = m_nonStaticRigidBodies.size();
     m_smoothed.resize(count); // a no-op unless a body came or went behind this list's back
@@ -118,11 +125,11 @@ void SettlingWorld::updateActivationState(btScalar timeStep) {
         smoothed.linear += (linear - smoothed.linear) * kSmoothing;
         smoothed.angular += (angular - smoothed.angular) * kSmoothing;
         // An island sleeps or wakes as a whole: a sleeping body's island is all asleep.
-        const int island = body->getIslandTag();
-        if (body->getActivationState() != ISLAND_SLEEPING && island >= 0 &&
-            island < static_cast<int>(m_islands.size()) && body->getInvMass() > 0.0f) {
+        IslandMotion* const island = IslandOf(*body);
+        if (island != nullptr && body->getActivationState() != ISLAND_SLEEPING &&
+            body->getInvMass() > 0.0f) {
             const btScalar mass = 1.0f / body->getInvMass();
-            IslandMotion& motion = m_islands[static_cast<size_t>(island)];
+            IslandMotion& motion = *island;
             motion.speed += mass * smoothed.linear.length();
             motion.spin += mass * smoothed.angular.length();
             motion.speedLimit += mass * body->getLinearSleepingThreshold();
@@ -139,9 +146,8 @@ void SettlingWorld::updateActivationState(btScalar timeStep) {
         const Smoothed& smoothed = m_smoothed[i];
         const int state = body->getActivationState();
         if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION) {
-            const int island = body->getIslandTag();
-            const bool islandStill = island >= 0 && island < static_cast<int>(m_islands.size()) &&
-                                     m_islands[static_cast<size_t>(island)].Still();
+            const IslandMotion* const island = IslandOf(*body);
+            const bool islandStill = island != nullptr && island->Still();
             UpdateStillTime(*body, islandStill || IsStill(*body, smoothed.linear, smoothed.angular),
                             timeStep);
         }

@@ -50,6 +50,8 @@ private:
         bool Still() const { return !restless && speed < speedLimit && spin < spinLimit; }
     };
     void Track(btRigidBody& body);
+    // This step's sums of the body's island; null for a body in none (static or kinematic).
+    IslandMotion* IslandOf(const btRigidBody& body);
 
     // One entry for each of the world's moving bodies, in the same order: Bullet appends a body
     // it adds and moves its last body into the place of one it removes, and so does this list.
